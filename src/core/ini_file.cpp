@@ -1,0 +1,256 @@
+#include "core/ini_file.h"
+
+#include "core/code_page.h"
+#include "core/program_folder.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+struct Line {
+    enum Kind { Other, Section, Entry } kind = Other;
+    QString text;   // the line as it stands in the file
+    QString name;   // section name or key, trimmed
+    QString value;  // raw value, trimmed (entries only)
+};
+
+QList<Line> Load(const QString& path)
+{
+    QList<Line> lines;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = DecodeUtf8OrCp1250(bytes);
+    const QStringList raw = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QString l = raw[i];
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+        if (i == raw.size() - 1 && l.isEmpty())
+            break;  // the final line break
+        Line line;
+        line.text = l;
+        const QString t = l.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+            line.kind = Line::Section;
+            line.name = t.mid(1, t.size() - 2).trimmed();
+        } else if (!t.startsWith(QLatin1Char(';')) && t.contains(QLatin1Char('='))) {
+            const qsizetype eq = l.indexOf(QLatin1Char('='));
+            line.kind = Line::Entry;
+            line.name = l.left(eq).trimmed();
+            line.value = l.mid(eq + 1).trimmed();
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+bool Save(const QString& path, const QList<Line>& lines)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const Line& l : lines) {
+        out += l.text.toUtf8();
+        out += "\r\n";
+    }
+    if (f.write(out) != out.size())
+        return false;
+    return f.commit();
+}
+
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the section header, or -1.
+qsizetype FindSection(const QList<Line>& lines, const QString& section)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Line::Section && Same(lines[i].name, section))
+            return i;
+    return -1;
+}
+
+// One past the last line belonging to the section that starts at `header`.
+qsizetype SectionEnd(const QList<Line>& lines, qsizetype header)
+{
+    qsizetype i = header + 1;
+    while (i < lines.size() && lines[i].kind != Line::Section)
+        ++i;
+    return i;
+}
+
+qsizetype FindKey(const QList<Line>& lines, const QString& section, const QString& key)
+{
+    const qsizetype s = FindSection(lines, section);
+    if (s < 0)
+        return -1;
+    const qsizetype end = SectionEnd(lines, s);
+    for (qsizetype i = s + 1; i < end; ++i)
+        if (lines[i].kind == Line::Entry && Same(lines[i].name, key))
+            return i;
+    return -1;
+}
+
+QString Unquoted(const QString& v)
+{
+    if (v.size() >= 2) {
+        const QChar first = v.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
+            return v.mid(1, v.size() - 2);
+    }
+    return v;
+}
+
+}  // namespace
+
+QString TIniFile::ProgramIniPath()
+{
+    return ProgramFile(QStringLiteral("norvex.ini"));
+}
+
+TIniFile TIniFile::Program()
+{
+    return TIniFile(ProgramIniPath());
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    const QList<Line> lines = Load(m_path);
+    const qsizetype i = FindKey(lines, section, key);
+    return i < 0 ? def : Unquoted(lines[i].value);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    const QString s = ReadString(section, key, QString()).trimmed();
+    if (s.isEmpty())
+        return def;
+    bool ok = false;
+    int v = s.toInt(&ok, 10);
+    if (!ok && (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)))
+        v = s.mid(2).toInt(&ok, 16);
+    return ok ? v : def;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    const QString s = ReadString(section, key, QString()).trimmed();
+    if (s.isEmpty())
+        return def;
+    return s != QLatin1String("0");
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return FindSection(Load(m_path), section) >= 0;
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return FindKey(Load(m_path), section, key) >= 0;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const
+{
+    const QList<Line> lines = Load(m_path);
+    QStringList keys;
+    const qsizetype s = FindSection(lines, section);
+    if (s < 0)
+        return keys;
+    const qsizetype end = SectionEnd(lines, s);
+    for (qsizetype i = s + 1; i < end; ++i)
+        if (lines[i].kind == Line::Entry)
+            keys.append(lines[i].name);
+    return keys;
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    QStringList names;
+    for (const Line& l : Load(m_path))
+        if (l.kind == Line::Section)
+            names.append(l.name);
+    return names;
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    QList<Line> lines = Load(m_path);
+    Line entry;
+    entry.kind = Line::Entry;
+    entry.name = key;
+    entry.value = value;
+    entry.text = key + QLatin1Char('=') + value;
+    const qsizetype k = FindKey(lines, section, key);
+    if (k >= 0) {
+        entry.name = lines[k].name;
+        entry.text = lines[k].name + QLatin1Char('=') + value;
+        lines[k] = entry;
+    } else {
+        qsizetype s = FindSection(lines, section);
+        if (s < 0) {
+            if (!lines.isEmpty() && !lines.back().text.trimmed().isEmpty()) {
+                Line blank;
+                lines.append(blank);
+            }
+            Line header;
+            header.kind = Line::Section;
+            header.name = section;
+            header.text = QLatin1Char('[') + section + QLatin1Char(']');
+            lines.append(header);
+            lines.append(entry);
+        } else {
+            // after the section's last entry, before trailing blank lines
+            qsizetype at = SectionEnd(lines, s);
+            while (at > s + 1 && lines[at - 1].kind == Line::Other && lines[at - 1].text.trimmed().isEmpty())
+                --at;
+            lines.insert(at, entry);
+        }
+    }
+    return Save(m_path, lines);
+}
+
+bool TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    QList<Line> lines = Load(m_path);
+    const qsizetype k = FindKey(lines, section, key);
+    if (k < 0)
+        return true;
+    lines.removeAt(k);
+    return Save(m_path, lines);
+}
+
+bool TIniFile::EraseSection(const QString& section)
+{
+    QList<Line> lines = Load(m_path);
+    const qsizetype s = FindSection(lines, section);
+    if (s < 0)
+        return true;
+    lines.remove(s, SectionEnd(lines, s) - s);
+    return Save(m_path, lines);
+}
+
+void MigrateOldSettingsFile()
+{
+    const QString old = ProgramFile(QStringLiteral("nvxmark.ini"));
+    if (QFile::exists(old))
+        QFile::rename(old, TIniFile::ProgramIniPath());  // fails when norvex.ini exists: then nothing moves
+}
