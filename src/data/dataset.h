@@ -1,0 +1,49 @@
+#pragma once
+// One table of records, whatever engine holds it. The binding and the print
+// loops need exactly these operations; each source kind has one backend.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+enum class LocateMode {
+    Exact,                // whole value, case-sensitive
+    CaseInsensitivePrefix // the search of the database window
+};
+
+class Dataset {
+public:
+    virtual ~Dataset() = default;
+
+    // Name of the open table (as shown in messages).
+    virtual QString tableName() const = 0;
+    virtual QStringList fieldNames() const = 0;
+    bool hasField(const QString& name) const;
+
+    // Current record. A field that does not exist throws TagoraError with
+    // the engine's text; a null value reads as an empty text / no integer.
+    virtual QVariant value(const QString& field) const = 0;
+    QString text(const QString& field) const;
+    bool isNull(const QString& field) const;
+    // Integer value; `ok` false for a null or non-numeric value.
+    int64_t integer(const QString& field, bool* ok = nullptr) const;
+
+    // Navigation.
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual void moveBy(int n) = 0;
+    virtual bool eof() const = 0;
+    virtual bool bof() const = 0;
+    virtual int64_t recordCount() const = 0;
+    virtual int64_t recNo() const = 0;  // 1-based; 0 when empty
+
+    // A bookmark is the record's position; it stays valid while the table
+    // is open.
+    virtual int64_t bookmark() const = 0;
+    virtual void gotoBookmark(int64_t bookmark) = 0;
+
+    // Moves to the first record (from the start of the table) whose field
+    // matches; false leaves the position unchanged.
+    virtual bool locate(const QString& field, const QString& value, LocateMode mode) = 0;
+};

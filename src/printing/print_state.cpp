@@ -1,0 +1,7 @@
+#include "printing/print_state.h"
+
+PrintState& GlobalPrintState()
+{
+    static PrintState state;
+    return state;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The language resource: every caption and most messages, looked up by key.
+#include <QString>
+#include <QStringList>
+
+// Parses the built-in resource (resources/napisy.xml). Called once at start;
+// GetLangText loads it on first use when nobody did.
+void LoadLangResource();
+// The text of the entry named `key` (exact, case-sensitive); empty for an
+// empty or unknown key, never an error.
+QString GetLangText(const QString& key);
+
+// Texts cached at start, and the 18 barcode kind names in kind order.
+QString NoneText();        // strNone
+QString ComponentText();   // strComponent
+QString WarningCaption();  // strWarning
+QString ErrorCaption();    // strError
+QString InformationCaption();  // strInformation
+const QStringList& BarcodeKindNames();
