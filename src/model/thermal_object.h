@@ -3,6 +3,8 @@
 // and moves it; the label owns it; it asks its label (never a global "active
 // window") for label size, side, direction, printer model, data set and
 // printer driver.
+#include "printer/catalogue.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
@@ -33,6 +35,24 @@ enum ObjectType : uint8_t {
     otAdvancedBarCode = 7,
     otAdvancedNumerator = 9,
     otAdvancedTextTT = 10,
+};
+
+// What the composers hand an object for one column of a job.
+struct ObjectCall {
+    int labelWidth = 0, labelHeight = 0;  // tenths of a millimetre
+    int yShift = 0, xShift = 0;           // offset of this column's copy
+    int direction = 0;                    // PrintDirection
+    int column = 1;                       // 1-based
+    QString text;                         // counters and barcodes: the text to print
+    int64_t increment = 0;                // printer-side counter step per label
+};
+
+// The composer rules that differ by kind of object.
+enum class ObjectRole {
+    Plain,      // rectangles, lines, pictures, date/time: WriteCommands & co.
+    Counter,    // TNumerator and its descendants: the counter generators
+    Barcode,    // TBarCode and its descendants
+    TrueType,   // TTextTT and its descendants
 };
 
 // Which printer-position rule an object follows: pictures, TrueType texts,
@@ -128,6 +148,16 @@ public:
     virtual void paint(QPainter& painter, double zoom);
 
     virtual AnchorGroup Group() const { return AnchorGroup::Orientation; }
+    virtual ObjectRole Role() const { return ObjectRole::Plain; }
+    // TAdvancedNumerator, TAdvancedTextTT, TAdvancedBarCode.
+    virtual bool IsAdvanced() const { return false; }
+    // The composers' per-object call. The base sends WriteCommands (DPL,
+    // Astro-Med, Sato, EPL), WriteTscCommands or WriteZplCommands; counters,
+    // barcodes and TrueType texts send their family generators instead.
+    virtual void Emit(PrinterFamily family, const ObjectCall& call);
+    // Graphics pre-pass of a job: TrueType texts download their rendering
+    // for the column, pictures their image (column 1 only).
+    virtual void DownloadGraphic(PrinterFamily family, int column, int direction) {}
     // An independent copy of the same class (for copy/paste and undo).
     virtual std::unique_ptr<TThermalObject> Clone() const = 0;
 
