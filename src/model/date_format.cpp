@@ -205,6 +205,20 @@ private:
 
 } // namespace
 
+namespace {
+QDateTime (*g_clock)() = nullptr;
+}
+
+QDateTime DateClockNow()
+{
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+
+void SetDateClockForTesting(QDateTime (*clock)())
+{
+    g_clock = clock;
+}
+
 QString RewriteDateFormat(const QString& format, const QDate& today)
 {
     QString f = format;

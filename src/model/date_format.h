@@ -12,6 +12,11 @@ struct DateFormatResult {
     QDateTime date;        // the date with its offset
 };
 
+// The clock the computed dates read; tests replace it (null restores the
+// system clock).
+QDateTime DateClockNow();
+void SetDateClockForTesting(QDateTime (*clock)());
+
 // `kind` is 'd' (days), 'm' (months) or 'r' (years); any other kind gives
 // an empty text and `now`.
 DateFormatResult FormatDateWithOffset(const QString& format, char kind, int offset, const QDateTime& now);
