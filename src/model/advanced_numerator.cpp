@@ -40,21 +40,6 @@ QString TAdvancedNumerator::FirstSource() const
     return Sources.isEmpty() ? NoneWord() : Sources.first();
 }
 
-void TAdvancedNumerator::CloneFrom(const TThermalObject& other)
-{
-    if (other.IsAdvanced()) {
-        AssignFrom(other);
-        return;
-    }
-    AssignNumeratorPart(other);
-    Sources = QStringList{other.ObjectName};
-    if (TThermalObject* source = m_label ? m_label->FindObject(other.ObjectName) : nullptr) {
-        if (!source->Clients.contains(ObjectName))
-            source->Clients.append(ObjectName);
-    }
-    SetText(other.GetText());
-}
-
 void TAdvancedNumerator::AssignFrom(const TThermalObject& other)
 {
     TNumerator::AssignFrom(other);

@@ -8,7 +8,6 @@ class TAdvancedNumerator : public TNumerator {
 public:
     explicit TAdvancedNumerator(TLabel* label);
 
-    void CloneFrom(const TThermalObject& other) override;
     void AssignFrom(const TThermalObject& other) override;
     void ReadOldBinary(BinaryReader& in) override;
     void RecomputeFromSources() override;

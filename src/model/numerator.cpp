@@ -4,7 +4,7 @@
 #include "data/dataset.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
-#include "model/xml_child.h"
+#include "model/xml_values.h"
 #include "settings/lang_resource.h"
 
 TNumerator::TNumerator(TLabel* label, uint8_t type) : TText(label, type)
@@ -47,10 +47,10 @@ void TNumerator::CopyInto(TNumerator& copy) const
 void TNumerator::ReadXml(const pugi::xml_node& element)
 {
     TText::ReadXml(element);
-    XmlReadInt(element, "Step", Step);
-    XmlReadBool(element, "Base36", Base36);
-    XmlReadString(element, "FillingZero", FillingZero);
-    XmlReadBool(element, "SaveValue", SaveValue);
+    xmlv::ReadInt(element, "Step", Step);
+    xmlv::ReadBool(element, "Base36", Base36);
+    xmlv::ReadString(element, "FillingZero", FillingZero);
+    xmlv::ReadBool(element, "SaveValue", SaveValue);
     SetText(Text);
     SetModified(false);
 }
@@ -58,10 +58,10 @@ void TNumerator::ReadXml(const pugi::xml_node& element)
 void TNumerator::WriteXml(pugi::xml_node& element) const
 {
     TText::WriteXml(element);
-    XmlWriteInt(element, "Step", Step);
-    XmlWriteBool(element, "Base36", Base36);
-    XmlWriteString(element, "FillingZero", FillingZero);
-    XmlWriteBool(element, "SaveValue", SaveValue);
+    xmlv::WriteInt(element, "Step", Step);
+    xmlv::WriteBool(element, "Base36", Base36);
+    xmlv::WriteString(element, "FillingZero", FillingZero);
+    xmlv::WriteBool(element, "SaveValue", SaveValue);
 }
 
 void TNumerator::ReadBinary(BinaryReader& in, int version)
@@ -107,11 +107,12 @@ void TNumerator::RefreshFromDatabase()
     if (Field.isEmpty() || !m_label || !m_label->Data())
         return;
     const Dataset& data = *m_label->Data();
-    if (!data.hasField(Field)) {
+    const QString name = m_label->MapFieldName(Field);
+    if (!data.hasField(name)) {
         CurrentPrompter().message(WarningCaption(), QStringLiteral("Pole ") + Field
                                                         + QStringLiteral(" skojarzone z komponentem ") + ObjectName
                                                         + QStringLiteral(" nie istnieje w bazie!!!"));
         return;
     }
-    SetText(data.text(Field));
+    SetText(data.text(name));
 }

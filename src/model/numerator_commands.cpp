@@ -11,9 +11,10 @@
 
 namespace {
 
-// DPL takes this byte for the Polish "ą" the fonts place at 0xF1.
-constexpr char kDplAOgonekIn = char(0xB1);
-constexpr char kDplAOgonekOut = char(0xF1);
+// The DPL fonts hold the character the program's code page puts at 0xB1
+// at 0xF1; only the first one of a value is moved, as the printers expect.
+constexpr char kDplMovedByte = char(0xB1);
+constexpr char kDplMovedTo = char(0xF1);
 // Beyond any printable field (a damaged file's length, say).
 constexpr int32_t kMaxFieldWidth = 4096;
 
@@ -72,9 +73,9 @@ void TNumerator::WriteDplText(const ObjectCall& call)
         SendToPrinter(Sprintf("\033P%.2d\r\n", Gap));
 
     QByteArray v = ToCp1250(call.text);
-    const qsizetype at = v.indexOf(kDplAOgonekIn);
+    const qsizetype at = v.indexOf(kDplMovedByte);
     if (at >= 0)
-        v[at] = kDplAOgonekOut;
+        v[at] = kDplMovedTo;
     if (fast && !Field.isEmpty()) {
         const qsizetype width = std::min(TextLength, kMaxFieldWidth);
         if (v.size() < width)

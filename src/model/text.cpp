@@ -7,7 +7,7 @@
 #include "model/binary_stream.h"
 #include "model/date_format.h"
 #include "model/label.h"
-#include "model/xml_child.h"
+#include "model/xml_values.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
 
@@ -184,28 +184,28 @@ void TText::AssignFrom(const TThermalObject& other)
 
 void TText::ReadTextPartXml(const pugi::xml_node& e)
 {
-    XmlReadString(e, "Text", Text);
+    xmlv::ReadString(e, "Text", Text);
     uint8_t font = Font;
-    XmlReadInt(e, "Font", font);
+    xmlv::ReadByte(e, "Font", font);
     Font = TPrinterFonts(std::min<int>(font, kPrinterFontCount - 1));
-    XmlReadBool(e, "IsCounter", IsNumerator);
-    XmlReadInt(e, "Gap", Gap);
-    XmlReadInt(e, "Size", Size);
-    XmlReadBool(e, "SlashZero", SlashZero);
+    xmlv::ReadBool(e, "IsCounter", IsNumerator);
+    xmlv::ReadInt(e, "Gap", Gap);
+    xmlv::ReadInt(e, "Size", Size);
+    xmlv::ReadBool(e, "SlashZero", SlashZero);
     uint8_t just = Justification;
-    XmlReadInt(e, "Justification", just);
+    xmlv::ReadByte(e, "Justification", just);
     Justification = TJust(std::min<int>(just, tjNone));
 }
 
 void TText::WriteTextPartXml(pugi::xml_node& e) const
 {
-    XmlWriteString(e, "Text", Text);
-    XmlWriteInt(e, "Font", Font);
-    XmlWriteBool(e, "IsCounter", IsNumerator);
-    XmlWriteInt(e, "Gap", Gap);
-    XmlWriteInt(e, "Size", Size);
-    XmlWriteBool(e, "SlashZero", SlashZero);
-    XmlWriteInt(e, "Justification", Justification);
+    xmlv::WriteString(e, "Text", Text);
+    xmlv::WriteInt(e, "Font", Font);
+    xmlv::WriteBool(e, "IsCounter", IsNumerator);
+    xmlv::WriteInt(e, "Gap", Gap);
+    xmlv::WriteInt(e, "Size", Size);
+    xmlv::WriteBool(e, "SlashZero", SlashZero);
+    xmlv::WriteInt(e, "Justification", Justification);
 }
 
 void TText::ReadXml(const pugi::xml_node& element)

@@ -1,10 +1,9 @@
 #pragma once
 // Printer-font text: the printer receives the characters and prints them in
 // one of its resident fonts. Base of the counters and of the printer clock.
+#include "model/just.h"
 #include "model/printer_font.h"
 #include "model/thermal_object.h"
-
-enum TJust : uint8_t { tjLeft = 0, tjCenter = 1, tjRight = 2, tjNone = 3 };
 
 // The value padded with spaces to `length` characters (blanks trimmed
 // first); never shortened. tjNone returns the value as it is.
