@@ -32,6 +32,13 @@ const SingleByteTable& Table(CodePage page)
         for (int p = 0; p < 3; ++p) {
             QStringDecoder dec(CodecName(CodePage(p)), QStringConverter::Flag::Stateless);
             for (int b = 0; b < 256; ++b) {
+                if (b < 0x80) {
+                    // ASCII is ASCII in every page we use (ICU's IBM852
+                    // would shuffle a few control codes)
+                    t[p].toUnicode[b] = char16_t(b);
+                    t[p].defined[b] = true;
+                    continue;
+                }
                 char c = char(b);
                 QString s = dec.isValid() ? dec.decode(QByteArrayView(&c, 1)) : QString();
                 bool ok = s.size() == 1 && s[0] != QChar(0xFFFD);
