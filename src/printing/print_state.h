@@ -31,6 +31,8 @@ struct PrintState {
     // How many more records the columns of the current job may consume
     // (a range or a count ends inside a row of columns); -1: no limit.
     int64_t RecordsLeft = -1;
+    // Records the columns of the current job moved past.
+    int64_t RecordsTaken = 0;
 
     // What the print dialog keeps from one print to the next.
     int DialogQuantity = 1;
