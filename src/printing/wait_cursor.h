@@ -1,6 +1,7 @@
 #pragma once
 // The wait cursor for the length of a job, restored on every way out. In
 // hidden command-line mode and in tests there may be no GUI application.
+#include <QCursor>
 #include <QGuiApplication>
 
 class WaitCursor {
@@ -8,7 +9,7 @@ public:
     WaitCursor()
     {
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             m_set = true;
         }
     }
