@@ -208,7 +208,7 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
         RefreshDatabaseValues(label);
         int64_t quantity = 1;
         if (label.QuantityFromDatabase)
-            quantity = std::clamp<int64_t>(data->integer(label.QuantityField), 0, INT_MAX);
+            quantity = std::clamp<int64_t>(data->integer(label.MapFieldName(label.QuantityField)), 0, INT_MAX);
         state.PrintQuantity = int(quantity);
         // A record that asks for no labels is passed over.
         if (quantity > 0 && PrintLabels(label, state, family, output) == PathResult::Stopped) {

@@ -21,6 +21,8 @@ protected:
         state.PrintQuantity = 1;
         TThermalPrinter::SetControlCharacters(false);
         label.AttributeCommand = "A2\r\n";
+        label.WidthMM = 1000;
+        label.HeightMM = 500;
         UseModel(5);
     }
 
