@@ -1,5 +1,4 @@
 #include "core/ini_file.h"
-#include "data/memory_dataset.h"
 #include "printing/composers.h"
 #include "printing_fixture.h"
 
@@ -56,7 +55,7 @@ TEST_F(DplJobTest, InvisibleObjectsAreNotPrinted)
 
 TEST_F(DplJobTest, NothingForZeroLabels)
 {
-    label.SetData(std::make_unique<MemoryDataset>("t", QStringList{"F"}, std::vector<std::vector<QVariant>>{{1}, {2}}));
+    label.SetData(Table(QStringList{"F"}, {{1}, {2}}));
     state.Mode = RecordMode::AllRecords;
     state.PrintQuantity = 0;
     label.FileName = "/labels/x.tgl";
@@ -185,8 +184,7 @@ TEST_F(DplJobTest, ColumnsZeroPrintsOneAndTheLabelKeepsOne)
 TEST_F(DplJobTest, GraphicsPrePassWalksTheRecordsOfTheColumns)
 {
     UseModel(5);
-    label.SetData(std::make_unique<MemoryDataset>("t", QStringList{"NAME"},
-                                                  std::vector<std::vector<QVariant>>{{"r1"}, {"r2"}, {"r3"}}));
+    label.SetData(Table(QStringList{"NAME"}, {{"r1"}, {"r2"}, {"r3"}}));
     ProbeObject* tt = AddProbe("TT", ObjectRole::TrueType, "r1");
     tt->Field = "NAME";
     label.Columns = 2;
@@ -202,8 +200,7 @@ TEST_F(DplJobTest, GraphicsPrePassWalksTheRecordsOfTheColumns)
 
 TEST_F(DplJobTest, CurrentRecordModeKeepsEveryColumnOnTheRecord)
 {
-    label.SetData(std::make_unique<MemoryDataset>("t", QStringList{"NAME"},
-                                                  std::vector<std::vector<QVariant>>{{"r1"}, {"r2"}}));
+    label.SetData(Table(QStringList{"NAME"}, {{"r1"}, {"r2"}}));
     ProbeObject* t = AddProbe("T", ObjectRole::Plain, "r1");
     t->Field = "NAME";
     label.Columns = 2;

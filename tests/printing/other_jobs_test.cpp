@@ -1,6 +1,5 @@
 // Jobs of the ZPL, EPL, TSC, Sato and Astro-Med printers. Labels are
 // 100 × 50 mm; at 203 dpi that is 799 × 400 dots, at 300 dpi 1181 × 591.
-#include "data/memory_dataset.h"
 #include "printing/composers.h"
 #include "printing_fixture.h"
 
@@ -181,8 +180,7 @@ TEST_F(ZeroQuantityTest, ColumnsFromRecords)
     for (auto [model, composer] : {std::pair<int, Composer>{35, ComposeZplJob}, {24, ComposeTscJob}, {3, ComposeSatoJob}}) {
         UseModel(model);
         label.Clear();
-        label.SetData(std::make_unique<MemoryDataset>("t", QStringList{"NAME"},
-                                                      std::vector<std::vector<QVariant>>{{"r1"}, {"r2"}}));
+        label.SetData(Table(QStringList{"NAME"}, {{"r1"}, {"r2"}}));
         ProbeObject* t = AddProbe("T", ObjectRole::Plain, "r1");
         t->Field = "NAME";
         label.Columns = 2;

@@ -1,5 +1,6 @@
 #pragma once
 // A label on a chosen printer model whose jobs are captured in memory.
+#include "data/memory_dataset.h"
 #include "model/label.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
@@ -8,6 +9,15 @@
 #include "support/test_env.h"
 
 #include <memory>
+
+// A table of the given rows.
+inline std::unique_ptr<MemoryDataset> Table(const QStringList& fields, const std::vector<std::vector<QVariant>>& rows)
+{
+    std::vector<QVariant> cells;
+    for (const auto& row : rows)
+        cells.insert(cells.end(), row.begin(), row.end());
+    return std::make_unique<MemoryDataset>(QStringLiteral("t"), fields, std::move(cells));
+}
 
 class PrintingTest : public HomeTest {
 protected:
