@@ -210,7 +210,7 @@ TEST_F(Documents, CloseQuery)
 
     prompts->answers = {Answer::Yes};
     EXPECT_TRUE(LabelCloseQuery(*label, noName));
-    EXPECT_EQ(OpenLabelFile(path)->Objects().size(), 0u);  // no kind for the test object in real files
+    EXPECT_EQ(OpenLabelFile(path)->Objects().size(), 1u);
     EXPECT_FALSE(label->IsModified());
 
     // never saved: Yes asks for a name; cancelling that keeps the window

@@ -26,11 +26,39 @@ std::unique_ptr<TLabel> FullLabel()
     return label;
 }
 
+// Some kinds work out part of their state on reading (a text measures its
+// box): the label as the reader leaves it is what must survive unchanged.
+std::unique_ptr<TLabel> Settled(bool xml)
+{
+    std::unique_ptr<TLabel> built = FullLabel();
+    auto settled = std::make_unique<TLabel>();
+    if (xml)
+        ReadLabelXml(*settled, WriteLabelXml(*built), "settle.xml", TestCreate);
+    else
+        ReadLabelRecord(*settled, WriteLabelRecord(*built), "settle.tgl", TestCreate);
+    // common fields the reader must keep whatever the kind
+    EXPECT_EQ(settled->Objects().size(), built->Objects().size());
+    for (size_t i = 0; i < built->Objects().size() && i < settled->Objects().size(); ++i) {
+        const TThermalObject& a = *built->Objects()[i];
+        const TThermalObject& b = *settled->Objects()[i];
+        EXPECT_EQ(a.Type, b.Type);
+        EXPECT_EQ(a.ID, b.ID);
+        EXPECT_EQ(a.ObjectName, b.ObjectName);
+        EXPECT_EQ(a.LeftMM, b.LeftMM);
+        EXPECT_EQ(a.TopMM, b.TopMM);
+        EXPECT_EQ(a.Orientation, b.Orientation);
+        EXPECT_EQ(a.Field, b.Field);
+        EXPECT_EQ(a.Side, b.Side);
+        EXPECT_EQ(a.Blocked, b.Blocked);
+    }
+    return settled;
+}
+
 }  // namespace
 
 TEST_F(LabelFileTest, RecordFormatRoundTripKeepsEverything)
 {
-    std::unique_ptr<TLabel> original = FullLabel();
+    std::unique_ptr<TLabel> original = Settled(false);
     original->Modified = true;
     const QByteArray bytes = WriteLabelRecord(*original);
     TLabel read;
@@ -52,7 +80,7 @@ TEST_F(LabelFileTest, RecordFormatRoundTripKeepsEverything)
 
 TEST_F(LabelFileTest, XmlRoundTripKeepsEverything)
 {
-    std::unique_ptr<TLabel> original = FullLabel();
+    std::unique_ptr<TLabel> original = Settled(true);
     const QByteArray bytes = WriteLabelXml(*original);
     TLabel read;
     ReadLabelXml(read, bytes, home.file("a.xml"), TestCreate);

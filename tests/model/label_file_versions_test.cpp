@@ -9,6 +9,15 @@
 
 namespace {
 
+// The records below hold the common fields only, so they are read by the
+// bare test kind whatever kinds the program has.
+std::unique_ptr<TThermalObject> BaseOnly(int type, TLabel* label)
+{
+    if (type < 0 || type == 8 || type > 10)
+        return nullptr;
+    return std::make_unique<TestObject>(label, uint8_t(type));
+}
+
 void EmptyLists(BinaryWriter& w)
 {
     w.int32(0);
@@ -158,7 +167,7 @@ TEST_F(OldFiles, Version109)
     QByteArray bytes = Header109();
     bytes += char(otNumerator) + Object109("Licznik") + char(otRectangle) + Object109("Ramka");
     TLabel label;
-    ReadLabelRecord(label, bytes, home.file("old.tgl"), TestCreate);
+    ReadLabelRecord(label, bytes, home.file("old.tgl"), BaseOnly);
     EXPECT_EQ(label.WidthMM, 600);
     EXPECT_EQ(label.HeightMM, 400);
     EXPECT_EQ(label.PrintSpeed, 4);  // 'G'
@@ -192,11 +201,11 @@ TEST_F(OldFiles, Version127WithTheTscSpeedCharacters)
     } rows[] = {{24, '1', 18}, {25, '2', 18}, {25, 'Z', 3}, {9, 'S', 10}};
     for (auto r : rows) {
         TLabel label;
-        ReadLabelRecord(label, File127(r.printer, r.character), home.file("a.tgl"), TestCreate);
+        ReadLabelRecord(label, File127(r.printer, r.character), home.file("a.tgl"), BaseOnly);
         EXPECT_EQ(label.PrintSpeed, r.speed) << r.printer << char(r.character);
     }
     TLabel label;
-    ReadLabelRecord(label, File127(24, '1'), home.file("a.tgl"), TestCreate);
+    ReadLabelRecord(label, File127(24, '1'), home.file("a.tgl"), BaseOnly);
     EXPECT_EQ(label.WidthMM, 500);
     EXPECT_EQ(label.AccessTableName, "T");
     EXPECT_TRUE(label.ReadOnly);
@@ -250,7 +259,7 @@ TEST_F(OldFiles, PrinterAndPortOfALoadedLabel)
             ini.WriteInteger("Settings", "Port", c.iniPort);
         ini.WriteInteger("Scales", "LabelsNumber", 4);
         TLabel label;
-        ReadLabelRecord(label, File127(24, '1'), fresh.file("a.tgl"), TestCreate);
+        ReadLabelRecord(label, File127(24, '1'), fresh.file("a.tgl"), BaseOnly);
         EXPECT_EQ(label.PortName, c.port) << c.what;
         EXPECT_EQ(label.ThermalPrinter().PortName, c.port) << c.what;
         EXPECT_EQ(label.Printer, c.printer) << c.what;
@@ -265,7 +274,7 @@ TEST_F(OldFiles, EplModelsPrintWithDotSizeOne)
     TIniFile::Program().WriteBool("Settings", "UseGlobalPrinter", true);
     TIniFile::Program().WriteString("Settings", "GlobalPrinter", "Zebra 2746e (200 dpi)");
     TLabel label;
-    ReadLabelRecord(label, File127(24, '1'), home.file("a.tgl"), TestCreate);
+    ReadLabelRecord(label, File127(24, '1'), home.file("a.tgl"), BaseOnly);
     ASSERT_TRUE(IsEpl(label.Printer));
     EXPECT_EQ(label.VPixelSize, 1);
     EXPECT_EQ(label.HPixelSize, 1);
@@ -297,7 +306,7 @@ TEST_F(OldFiles, VersionZeroImport)
     w.byte(2);
     w.boolean(false);
     TLabel label;
-    ReadLabelV0(label, w.data(), home.file("old.etk"), TestCreate);
+    ReadLabelV0(label, w.data(), home.file("old.etk"), BaseOnly);
     EXPECT_EQ(label.WidthMM, 500);
     EXPECT_EQ(label.HeightMM, 300);
     EXPECT_DOUBLE_EQ(label.Zoom, 0.5);
@@ -318,7 +327,7 @@ TEST_F(OldFiles, VersionZeroImport)
     ScopedProgramHome other;
     TIniFile::Program().WriteInteger("Settings", "Port", 7);
     TLabel lpt;
-    ReadLabelV0(lpt, w.data(), other.file("old.etk"), TestCreate);
+    ReadLabelV0(lpt, w.data(), other.file("old.etk"), BaseOnly);
     EXPECT_EQ(lpt.PortName, "LPT3:");
 }
 
@@ -327,7 +336,7 @@ TEST_F(OldFiles, BrokenObjectListsKeepWhatWasRead)
     const QByteArray whole = File127(9, '1');
     // cut in the middle of the barcode's name
     TLabel cut;
-    ReadLabelRecord(cut, whole.left(whole.indexOf("Kod") + 1), home.file("a.tgl"), TestCreate);
+    ReadLabelRecord(cut, whole.left(whole.indexOf("Kod") + 1), home.file("a.tgl"), BaseOnly);
     ASSERT_EQ(cut.Objects().size(), 1u);
     EXPECT_EQ(cut.Objects()[0]->ID, 6);
     EXPECT_EQ(cut.Objects()[0]->WidthMM, 30);
@@ -339,27 +348,27 @@ TEST_F(OldFiles, BrokenObjectListsKeepWhatWasRead)
     QByteArray bytes = whole;
     bytes += char(8);
     bytes += QByteArray(40, 'x');
-    ReadLabelRecord(unknown, bytes, home.file("a.tgl"), TestCreate);
+    ReadLabelRecord(unknown, bytes, home.file("a.tgl"), BaseOnly);
     EXPECT_EQ(unknown.Objects().size(), 1u);
     EXPECT_EQ(prompts->prompts.size(), 2u);
 
     // a header that ends early is not a label
     TLabel header;
-    EXPECT_THROW(ReadLabelRecord(header, whole.left(30), home.file("a.tgl"), TestCreate), TagoraError);
+    EXPECT_THROW(ReadLabelRecord(header, whole.left(30), home.file("a.tgl"), BaseOnly), TagoraError);
     BinaryWriter nan;
     nan.float64(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_THROW(ReadLabelRecord(header, nan.data() + whole.mid(8), home.file("a.tgl"), TestCreate), TagoraError);
+    EXPECT_THROW(ReadLabelRecord(header, nan.data() + whole.mid(8), home.file("a.tgl"), BaseOnly), TagoraError);
 }
 
 TEST_F(OldFiles, DuplicateIdsAreReplacedInLabelOrder)
 {
     TLabel label;
     for (int id : {2, 2, 0, 5, 0, -1}) {
-        TThermalObject* o = label.Add(TestCreate(otNumerator, &label));
+        TThermalObject* o = label.Add(BaseOnly(otNumerator, &label));
         o->ID = id;
     }
     TLabel read;
-    ReadLabelRecord(read, WriteLabelRecord(label), home.file("a.tgl"), TestCreate);
+    ReadLabelRecord(read, WriteLabelRecord(label), home.file("a.tgl"), BaseOnly);
     QList<int> ids;
     for (const auto& o : read.Objects())
         ids << o->ID;
