@@ -107,7 +107,7 @@ double TBarCode::ModuleWidth() const
         modules = Code128ModuleCount(Text, Subset128);
     else
         modules = ModuleCount(Kind, Text, Pdf417Columns);
-    double width = modules * LabelHPixelSize() * (254.0 / LabelDpi());
+    double width = modules * LabelHPixelSize() * DotSizeTenthMm();
     if (Kind == bcITF14)
         width += RoundHalfEven(width * 0.24);
     return width;
@@ -237,18 +237,21 @@ void TBarCode::ComposeFromSources()
 void TBarCode::RefreshFromDatabase()
 {
     SetText(Text);
+    // GS1-128 values always come from a field, but one without a field
+    // named has nothing to read.
     if (Field.isEmpty() || !m_label)
         return;
     Dataset* data = m_label->Data();
     if (!data)
         return;
-    if (!data->hasField(Field)) {
+    const QString name = m_label->MapFieldName(Field);
+    if (!data->hasField(name)) {
         CurrentPrompter().message(WarningCaption(), QStringLiteral("Pole ") + Field +
                                                         QStringLiteral(" skojarzone z komponentem ") + ObjectName +
                                                         QStringLiteral(" nie istnieje w bazie!!!"));
         return;
     }
-    SetText(data->text(Field));
+    SetText(data->text(name));
 }
 
 void TBarCode::AssignFrom(const TThermalObject& other)
