@@ -74,19 +74,14 @@ QByteArray Gs1TextRecord(TBarCode& code, const ObjectCall& call, int rotation, i
     const int textWidth = RoundHalfEven(text.size() * (large ? 16.9 : 14.15));
     const int strip = allowance - 3;
     const int32_t l = code.LeftMM, t = code.TopMM, w = code.WidthMM, h = code.HeightMM;
+    // Through SetBoundsMM, so the strip is kept on the label like any box.
     switch (code.Orientation) {
     case 2:  // the foot of the symbol is on the left
-        code.LeftMM = l, code.TopMM = t + (h - textWidth) / 2, code.WidthMM = strip, code.HeightMM = textWidth;
+        code.SetBoundsMM(l, t + (h - textWidth) / 2, strip, textWidth);
         break;
-    case 3:
-        code.LeftMM = l + (w - textWidth) / 2, code.TopMM = t, code.WidthMM = textWidth, code.HeightMM = strip;
-        break;
-    case 4:
-        code.LeftMM = l + w - strip, code.TopMM = t + (h - textWidth) / 2, code.WidthMM = strip, code.HeightMM = textWidth;
-        break;
-    default:
-        code.LeftMM = l + (w - textWidth) / 2, code.TopMM = t + h - strip, code.WidthMM = textWidth, code.HeightMM = strip;
-        break;
+    case 3: code.SetBoundsMM(l + (w - textWidth) / 2, t, textWidth, strip); break;
+    case 4: code.SetBoundsMM(l + w - strip, t + (h - textWidth) / 2, strip, textWidth); break;
+    default: code.SetBoundsMM(l + (w - textWidth) / 2, t + h - strip, textWidth, strip); break;
     }
     const QByteArray position = code.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
     code.LeftMM = l, code.TopMM = t, code.WidthMM = w, code.HeightMM = h;
