@@ -1,0 +1,26 @@
+#pragma once
+// What a print job does to the counters of a label: remember their start
+// values before a label-by-label run, move them after each pass or after a
+// job the printer counted, and put them back afterwards.
+#include <cstdint>
+
+class TLabel;
+class TThermalObject;
+
+// A counter that the program moves itself: a printer-font text, TrueType
+// text or barcode with its counter flag, not fed from another object.
+bool IsCounterLike(const TThermalObject& object);
+
+// True when any object of the label is named as a check-letter counter.
+bool HasCheckLetterCounter(const TLabel& label);
+
+// Every counter-like object: StartValue := its text.
+void RememberCounterStarts(TLabel& label);
+// Counters without SaveValue get their StartValue back.
+void RestoreCounterStarts(TLabel& label);
+// One step of every counter-like object (check letters recomputed for LG
+// counters), then every advanced object recomputes from its sources.
+void StepCounters(TLabel& label);
+// After a job the printer counted: printer-font and barcode counters with
+// SaveValue move by Step × n; advanced counters and barcodes recompute.
+void AdvanceCounters(TLabel& label, int64_t n);
