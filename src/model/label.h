@@ -34,12 +34,13 @@ struct TWeighingSettings {
     bool Weighing = false;
     int32_t ScalesPort = 1;
     bool WeightToFile = false;
-    bool FilenameAuto = false;
+    bool FilenameAuto = true;
     QString WeightFilename;
     bool CheckThresholds = false;
     double UpperThreshold = 0.0;
     double LowerThreshold = 0.0;
-    bool PrintAfterCheck = false;
+    bool PrintAfterCheck = true;
+    int32_t LabelsNumber = 1;    // labels per weighing, from the program settings
 };
 
 class TLabel {
@@ -52,8 +53,8 @@ public:
     // ---- label properties (names as in the label file) -----------------
     double Version = 1.32;
     uint8_t DPI = 0;             // resolution class of the printer model
-    int32_t WidthMM = 1000;      // tenths of a millimetre
-    int32_t HeightMM = 500;
+    int32_t WidthMM = 600;       // tenths of a millimetre
+    int32_t HeightMM = 400;
     double Zoom = 1.0;
     int32_t HeadHeat = 15;
     uint8_t PrintSpeed = 3;      // TPrintSpeed
@@ -112,6 +113,9 @@ public:
     Dataset* Data() const { return m_dataset.get(); }
     void SetData(std::unique_ptr<Dataset> dataset);
     std::unique_ptr<Dataset> TakeData();
+    // The name the data engine knows a field by: a spreadsheet without a
+    // header row names its columns F1, F2, ...; the operator sees letters.
+    QString MapFieldName(const QString& field) const;
 
 private:
     std::vector<std::unique_ptr<TThermalObject>> m_objects;

@@ -147,10 +147,12 @@ public:
     // the object's top-left pixel.
     virtual void paint(QPainter& painter, double zoom);
 
-    virtual AnchorGroup Group() const { return AnchorGroup::Orientation; }
-    virtual ObjectRole Role() const { return ObjectRole::Plain; }
+    // The defaults follow the type code, so a kind only overrides these
+    // when its code does not say enough.
+    virtual AnchorGroup Group() const;
+    virtual ObjectRole Role() const;
     // TAdvancedNumerator, TAdvancedTextTT, TAdvancedBarCode.
-    virtual bool IsAdvanced() const { return false; }
+    virtual bool IsAdvanced() const;
     // The composers' per-object call. The base sends WriteCommands (DPL,
     // Astro-Med, Sato, EPL), WriteTscCommands or WriteZplCommands; counters,
     // barcodes and TrueType texts send their family generators instead.
@@ -218,6 +220,7 @@ protected:
 
     QString Text;
     TLabel* m_label = nullptr;
-    bool m_modified = false;
+    // Writing an object to a file clears it, and the writers are const.
+    mutable bool m_modified = false;
     bool m_visible = true;
 };
