@@ -1,11 +1,21 @@
 #include "model/object_factory.h"
 
+#include "model/advanced_text_tt.h"
+#include "model/text_tt.h"
 #include "model/thermal_object.h"
+#include "printer/bitmap_picture.h"
+#include "printer/line.h"
+#include "printer/rectangle.h"
 
 // One line per object kind: each kind's unit adds its own case.
 std::unique_ptr<TThermalObject> CreateObject(int typeCode, TLabel* label)
 {
     switch (typeCode) {
+    case otRectangle: return std::make_unique<TRectangle>(label);
+    case otLine: return std::make_unique<TLine>(label);
+    case otTextTT: return std::make_unique<TTextTT>(label);
+    case otBitmapPicture: return std::make_unique<TBitmapPicture>(label);
+    case otAdvancedTextTT: return std::make_unique<TAdvancedTextTT>(label);
     default:
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #include "model/text_tt_render.h"
 
 #include "core/rounding.h"
-#include "printer/monochrome.h"
+#include "printer/bitmap_routines.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -136,14 +136,16 @@ QImage RenderTextTT(const QStringList& lines, const TextTTStyle& style, QSize si
     const int h = std::max(1, size.height());
     const QFont font = MakeRenderFont(style, scale);
     if (mode == RenderMode::Printer) {
-        QImage canvas(w, h, QImage::Format_Grayscale8);
-        canvas.fill(255);
+        QImage canvas(w, h, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
         {
             QPainter painter(&canvas);
             DrawLines(painter, lines, style, font, w);
         }
-        QImage mono = ToMonochrome(canvas);
-        return style.Reversed ? InvertedMonochrome(mono) : mono;
+        QImage mono = MakeMonochrome(canvas);
+        if (style.Reversed)
+            mono.invertPixels();
+        return mono;
     }
     QImage canvas(w, h, QImage::Format_RGB32);
     canvas.fill(Qt::white);
