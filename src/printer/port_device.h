@@ -15,6 +15,11 @@ public:
     virtual bool close() { return true; }
     // Size of one write chunk for this kind of port.
     virtual qint64 chunkSize() const { return 32000; }
+    // Devices that are slow to let go of their handle want a pause after
+    // closing, so that the next open of the same device succeeds.
+    virtual int closePauseMs() const { return 0; }
+    // Why the last write or close failed, for the operator; may be empty.
+    virtual QString errorText() const { return {}; }
 };
 
 // Collects everything written; the bytes outlive the port in `sink`.

@@ -1,27 +1,90 @@
 #include "printer/thermal_printer.h"
 
+#include "core/code_page.h"
 #include "core/errors.h"
+#include "core/ini_file.h"
+#include "core/prompter.h"
+#include "core/rounding.h"
+#include "core/strformat.h"
+#include "printer/bitmap_routines.h"
+#include "printer/dpl_vocabulary.h"
+#include "printer/hex_image.h"
+#include "printer/pcx_encoder.h"
+#include "printer/port_file.h"
+#include "printer/port_names.h"
+#include "printer/port_serial.h"
+#include "printer/port_socket.h"
+#include "printer/port_spooler.h"
+#include "printer/port_transport.h"
+#include "settings/lang_resource.h"
+
+#include <QThread>
+#include <algorithm>
 
 namespace {
-// One port open at a time in the whole process.
-std::unique_ptr<PortDevice>& OpenDevice()
+
+qint64 g_imageBytesSent = 0;
+
+// Room a type-1 printer has for pictures in its first memory module.
+constexpr qint64 kType1ModuleA = 55000;
+
+QString LangOr(const char* key, const char* fallback)
 {
-    static std::unique_ptr<PortDevice> device;
-    return device;
+    const QString text = GetLangText(QLatin1String(key));
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
 }
-char g_soh = 1;
-char g_stx = 2;
+
+QString NoConnectionText()
+{
+    return LangOr("strNoPrinterConnection", "Brak połączenia z drukarką");
+}
+
+void ReadSerialParameters(TThermalPrinter& p)
+{
+    const TIniFile ini = TIniFile::Program();
+    const QString s = QStringLiteral("PortSettings");
+    p.BaudRate = ini.ReadInteger(s, QStringLiteral("BaudRate"), 38400);
+    p.ByteSize = ini.ReadInteger(s, QStringLiteral("ByteSize"), 8);
+    p.Parity = ini.ReadInteger(s, QStringLiteral("Parity"), 0);
+}
+
+// The working bitmap of a download: the picture stretched to printer dots.
+QImage WorkingBitmap(const QImage& image, double scaleY, double scaleX)
+{
+    const int w = RoundHalfEven(image.width() * scaleX);
+    const int h = RoundHalfEven(image.height() * scaleY);
+    return StretchBitmap(image, w, h);
+}
+
 }  // namespace
 
-TThermalPrinter::TThermalPrinter(int portNumber) : PortNumber(uint8_t(portNumber)) {}
+TThermalPrinter::TThermalPrinter(int portNumber) : PortNumber(uint8_t(portNumber))
+{
+    ReadSerialParameters(*this);
+}
 
 TThermalPrinter::TThermalPrinter(const QString& portName)
 {
     SetPort(portName);
+    const PortKind kind = ClassifyPortName(portName);
+    if (kind == PortKind::Serial || kind == PortKind::Path)
+        ReadSerialParameters(*this);
     SetModel(0);
+    // The preset of a printer made on a named port: nominal 200 dpi.
+    DpiClass = 0;
+    Factors.DpiClass = 0;
+    Factors.DotsPer105 = 200.0 / 105;
+    Factors.DpiRatio = 1;
+    Factors.InverseDpiRatio = 1;
+    Factors.DotSizeTenthMm = 1.27;
+    dpl::ApplyCreationPreset();
 }
 
-TThermalPrinter::~TThermalPrinter() = default;
+TThermalPrinter::~TThermalPrinter()
+{
+    if (CurrentPortOwner() == this)
+        ClosePortHandle();
+}
 
 void TThermalPrinter::SetModel(int type)
 {
@@ -39,29 +102,89 @@ QString TThermalPrinter::GetModelName() const
 void TThermalPrinter::SetPort(const QString& name)
 {
     PortName = name;
+    SpoolerMode = ClassifyPortName(name) == PortKind::Spooler;
 }
 
 void TThermalPrinter::OpenPort()
 {
-    // Real ports come with the port layer; until then nothing is opened.
+    OpenDevice(false);
+}
+
+void TThermalPrinter::OpenDevice(bool quiet)
+{
+    const SerialLine line{BaudRate, ByteSize, Parity};
+    QString error;
+    auto busy = [&] {
+        ClosePortHandle();
+        if (!quiet)
+            CurrentPrompter().message(WarningCaption(),
+                                      LangOr("strChosenPortIsBusy", "Wybrany port jest zajęty") + QStringLiteral(": ")
+                                          + PortName + QLatin1Char('.'));
+    };
+    switch (ClassifyPortName(PortName)) {
+    case PortKind::None:
+        return;
+    case PortKind::Parallel:
+        if (OpenParallel(PortNumberIn(PortName, "LPT")))
+            ClaimCurrentPort(this);
+        return;
+    case PortKind::Serial:
+        if (OpenSerial(PortNumberIn(PortName, "COM"), BaudRate, ByteSize, Parity))
+            ClaimCurrentPort(this);
+        else
+            busy();
+        return;
+    case PortKind::Path:
+        if (IsTerminalPath(PortName)) {
+            ClosePortHandle();
+            if (auto port = OpenSerialPath(PortName, line))
+                InstallPort(std::move(port), this);
+            else
+                busy();
+        } else {
+            InstallPort(OpenFilePort(PortName), this);
+        }
+        return;
+    case PortKind::Socket:
+        InstallPort(OpenSocketPort(PortName, &error), this);
+        return;
+    case PortKind::Spooler: {
+        ClosePortHandle();
+        const QString queue = FindSpoolerQueue(PortName, &error);
+        std::unique_ptr<PortDevice> job;
+        if (!queue.isEmpty())
+            job = OpenSpoolerJob(queue, &error);
+        else if (error.isEmpty())
+            error = QStringLiteral("no printer queue uses this port");
+        if (job)
+            InstallPort(std::move(job), this);
+        else if (!quiet)
+            CurrentPrompter().message(ErrorCaption(), QStringLiteral("Error ") + PortName + QStringLiteral(": ") + error);
+        return;
+    }
+    }
 }
 
 void TThermalPrinter::AttachPort(std::unique_ptr<PortDevice> device)
 {
-    OpenDevice() = std::move(device);
+    InstallPort(std::move(device), this);
 }
 
-void TThermalPrinter::ClosePort()
+bool TThermalPrinter::ClosePort()
 {
-    if (OpenDevice()) {
-        OpenDevice()->close();
-        OpenDevice().reset();
-    }
+    QString error;
+    if (ClosePortHandle(&error))
+        return true;
+    QString text = NoConnectionText();
+    if (!error.isEmpty())
+        text += QStringLiteral(" (") + error + QLatin1Char(')');
+    CurrentPrompter().message(ErrorCaption(), text);
+    return false;
 }
 
 bool TThermalPrinter::IsOpen() const
 {
-    return OpenDevice() != nullptr;
+    return CurrentPort() != nullptr;
 }
 
 void TThermalPrinter::Send(const QByteArray& bytes)
@@ -72,27 +195,167 @@ void TThermalPrinter::Send(const QByteArray& bytes)
 void TThermalPrinter::SendBuffer(const char* data, qint64 length)
 {
     if (!IsOpen())
-        throw TagoraError(QStringLiteral("Port nie otwarty"));
+        throw TagoraError(LangOr("strPortNotOpened", "Port nie otwarty"));
     WriteBuffer(data, length);
+}
+
+void TThermalPrinter::AskRetryOrThrow()
+{
+    if (CurrentPrompter().retryCancel(ErrorCaption(), NoConnectionText()) == Answer::Retry) {
+        // A port that never opened (printer switched off, queue missing)
+        // gets another chance before the bytes go out again.
+        if (!CurrentPort())
+            OpenDevice(true);
+        return;
+    }
+    ClosePortHandle();
+    throw TagoraError(NoConnectionText());
 }
 
 void TThermalPrinter::WriteBuffer(const char* data, qint64 length)
 {
-    if (!OpenDevice())
-        throw TagoraError(QStringLiteral("Port nie otwarty"));
-    OpenDevice()->write(data, length);
+    if (length <= 0)
+        return;
+    if (SpoolerMode) {
+        // The spooler takes the whole buffer at once, or nothing.
+        for (;;) {
+            PortDevice* port = CurrentPort();
+            if (port && port->write(data, length) == length)
+                return;
+            AskRetryOrThrow();
+        }
+    }
+    qint64 offset = 0;
+    while (offset < length) {
+        PortDevice* port = CurrentPort();
+        const qint64 chunk = std::min(length - offset, port ? port->chunkSize() : qint64(32000));
+        // A chunk counts only when all of it was written; a retry starts it over.
+        while (!(port && port->write(data + offset, chunk) == chunk)) {
+            AskRetryOrThrow();
+            port = CurrentPort();
+        }
+        offset += chunk;
+    }
 }
 
 QByteArray TThermalPrinter::ReadResponse()
 {
-    return OpenDevice() ? OpenDevice()->read(30) : QByteArray();
+    return ReadPort();
+}
+
+QString TThermalPrinter::FindSpoolerPrinter() const
+{
+    return FindSpoolerQueue(PortName);
+}
+
+bool TThermalPrinter::TestConnection()
+{
+    // Always STX, whatever the control-character option says.
+    Send(QByteArray("\x02k"));
+    const QByteArray answer = ReadResponse();
+    return answer.startsWith('Y');
+}
+
+bool TThermalPrinter::QueryMemory()
+{
+    if (!IsReady())
+        throw TagoraError(NoConnectionText());
+    Send(dpl::MemoryQuery());
+    ReadResponse();
+    return true;
+}
+
+void TThermalPrinter::ClearMemory()
+{
+    QByteArray bytes;
+    if (Type == 2)
+        bytes = dpl::Soh('E') + "X\r\n";
+    else if (Type == 35)
+        bytes = "^XA\r\n^IDR:*.*^FS\r\n^XZ\r\n";
+    else if (Type == 0)
+        bytes = dpl::Stx("qB") + dpl::Stx("qC");
+    else if (Type == 9)
+        bytes = dpl::Stx("qA") + dpl::Stx("qB");
+    else
+        bytes = dpl::Stx("Q");
+    Send(bytes);
+}
+
+QByteArray TThermalPrinter::PcxModuleLetter(qint64 size) const
+{
+    if (IsNewCitizen(Type) || IsDatamax(Type))
+        return "C";
+    if (Type == 1) {
+        if (kType1ModuleA - g_imageBytesSent > size)
+            return "A";
+        // The second module needs a moment before it takes data.
+        QThread::msleep(250);
+        return "B";
+    }
+    if (Type == 0)
+        return "B";
+    return QByteArray();
+}
+
+void TThermalPrinter::DownloadPcxImage(const QImage& image, const QString& name, bool native, bool mirrored,
+                                       bool reversed, double scaleY, double scaleX)
+{
+    const QImage work = WorkingBitmap(image, scaleY, scaleX);
+    const QByteArray pcx = EncodePcx(work);
+    const qint64 size = pcx.size();
+    g_imageBytesSent += size;
+    const QByteArray n = ToCp1250(name);
+    const PrinterFamily family = FamilyOf(Type);
+    QByteArray out;
+    switch (family) {
+    case PrinterFamily::AstroMed:
+        out = dpl::Soh('D') + Sprintf("P%lld,%s", size, n.constData()) + "\r\n" + pcx;
+        break;
+    case PrinterFamily::Sato:
+        out = Sprintf("\033GP%.5lld,", size) + pcx;
+        break;
+    case PrinterFamily::Tsc:
+        out = "DOWNLOAD \"" + n + "\"," + QByteArray::number(size) + "," + pcx + "\r\n";
+        break;
+    case PrinterFamily::Epl:
+        out = "GK\"" + n + "\"\r\nGM\"" + n + "\"" + QByteArray::number(size) + "\r\n" + pcx + "\r\n";
+        break;
+    case PrinterFamily::Dpl:
+        if (IsCitizen(Type) || IsDatamax(Type))
+            out = dpl::ImageLoad() + PcxModuleLetter(size) + (mirrored ? "p" : "P") + n + "\r" + pcx;
+        break;
+    case PrinterFamily::Zpl:
+    case PrinterFamily::Driver:
+        break;
+    }
+    if (!out.isEmpty())
+        Send(out);
+}
+
+void TThermalPrinter::DownloadHexImage(const QImage& image, const QString& name, bool native, bool mirrored,
+                                       bool reversed, double scaleY, double scaleX)
+{
+    const QImage work = WorkingBitmap(image, scaleY, scaleX);
+    const QByteArray module = IsNewCitizen(Type) || IsDatamax(Type) ? "C" : "";
+    Send(dpl::ImageLoad() + module + "F" + ToCp1250(name) + "\r\n");
+    Send(DplHexImageRows(work));
+    Send("FFFF\r");
+}
+
+qint64 TThermalPrinter::ImageBytesSent()
+{
+    return g_imageBytesSent;
+}
+
+void TThermalPrinter::SetImageBytesSent(qint64 bytes)
+{
+    g_imageBytesSent = bytes;
 }
 
 void TThermalPrinter::SetControlCharacters(bool useAlternate)
 {
-    g_soh = useAlternate ? '^' : char(1);
-    g_stx = useAlternate ? '~' : char(2);
+    dpl::SetControlCharacters(useAlternate);
 }
 
-char TThermalPrinter::Soh() { return g_soh; }
-char TThermalPrinter::Stx() { return g_stx; }
+char TThermalPrinter::Soh() { return dpl::SohChar(); }
+char TThermalPrinter::Stx() { return dpl::StxChar(); }

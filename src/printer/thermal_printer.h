@@ -16,11 +16,16 @@ public:
     // A printer for a new label: serial parameters from [PortSettings],
     // type 0, no port.
     explicit TThermalPrinter(int portNumber);
-    // A printer on a named port (label loaded, application printer, print).
+    // A printer on a named port (label loaded, application printer, print):
+    // the port, serial parameters when it is a serial line, type 0 and the
+    // 200-dpi creation preset.
     explicit TThermalPrinter(const QString& portName);
+    // Closes the port when this printer opened it.
     ~TThermalPrinter();
+    TThermalPrinter(const TThermalPrinter&) = delete;
+    TThermalPrinter& operator=(const TThermalPrinter&) = delete;
 
-    uint8_t PortNumber = 5;
+    uint8_t PortNumber = 5;  // the printer-setup dialog's legacy choice; not used for output
     uint8_t DpiClass = 0;
     int32_t BaudRate = 38400;
     int32_t ByteSize = 8;
@@ -32,23 +37,53 @@ public:
 
     void SetModel(int type);
     QString GetModelName() const;
+    // Spooler mode unless the name is a serial or printer port, a path, or
+    // a socket:// address.
     void SetPort(const QString& name);
     void SetPortNumber(int n) { PortNumber = uint8_t(n); }
     bool TestPort() const { return true; }
 
-    // Transport. OpenPort opens the port named by PortName; AttachPort
-    // opens on a device the caller made (memory ports in tests, a gathered
-    // file port in batch printing).
+    // Transport. OpenPort opens the port named by PortName (closing any
+    // port open in the process); AttachPort opens on a device the caller
+    // made (memory ports in tests, a gathered file port in batch printing).
+    // A serial line that cannot be opened is reported as busy; a spooler
+    // queue that cannot be found or started is reported with the CUPS
+    // error. Either way the first write then asks Retry/Cancel.
     void OpenPort();
     void AttachPort(std::unique_ptr<PortDevice> device);
-    void ClosePort();
+    // Closes whatever port is open. False, after telling the operator, when
+    // the port reports that the job did not get through (a spooler job the
+    // scheduler refused).
+    bool ClosePort();
     bool IsOpen() const;
     // Writes the bytes through the chunked, retrying WriteBuffer. A write
     // the operator cancels closes the port and throws TagoraError with
     // strNoPrinterConnection.
     void Send(const QByteArray& bytes);
+    // As Send, but throws TagoraError with strPortNotOpened when no port is open.
     void SendBuffer(const char* data, qint64 length);
     QByteArray ReadResponse();
+    bool IsReady() const { return true; }
+    // The CUPS queue serving PortName (device URI first, then queue name).
+    QString FindSpoolerPrinter() const;
+
+    // Printer services.
+    bool TestConnection();
+    bool QueryMemory();
+    void ClearMemory();
+
+    // Picture downloads. `image` is in screen pixels; scaleX and scaleY
+    // convert it to printer dots. Of the three flags (the label's Native,
+    // the object's Mirror and its reversed flag) only DownloadPcxImage uses
+    // `mirrored`.
+    void DownloadPcxImage(const QImage& image, const QString& name, bool native, bool mirrored, bool reversed,
+                          double scaleY, double scaleX);
+    void DownloadHexImage(const QImage& image, const QString& name, bool native, bool mirrored, bool reversed,
+                          double scaleY, double scaleX);
+    // Picture bytes downloaded in the current job; composers reset it to 0
+    // before a job's pictures.
+    static qint64 ImageBytesSent();
+    static void SetImageBytesSent(qint64 bytes);
 
     // Picture downloads into printer memory. `image` is scaled by the two
     // factors to printer dots; the three flags are the label's Native flag,
@@ -65,4 +100,10 @@ public:
 
 private:
     void WriteBuffer(const char* data, qint64 length);
+    // Opens PortName; `quiet` leaves out the busy and spooler messages (a
+    // retry after a failed open).
+    void OpenDevice(bool quiet);
+    // Retry/Cancel after a failed write. On Cancel closes the port and throws.
+    void AskRetryOrThrow();
+    QByteArray PcxModuleLetter(qint64 size) const;
 };

@@ -1,0 +1,60 @@
+#include "editor/qt_prompter.h"
+
+#include "settings/lang_resource.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+QMessageBox::Icon IconFor(const QString& caption)
+{
+    if (caption == ErrorCaption())
+        return QMessageBox::Critical;
+    if (caption == WarningCaption())
+        return QMessageBox::Warning;
+    return QMessageBox::Information;
+}
+
+Answer Ask(const QString& caption, const QString& text, QMessageBox::StandardButtons buttons,
+           QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    switch (box.exec()) {
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+    }
+}
+}  // namespace
+
+void QtPrompter::message(const QString& caption, const QString& text)
+{
+    Ask(caption, text, QMessageBox::Ok, IconFor(caption));
+}
+
+Answer QtPrompter::retryCancel(const QString& caption, const QString& text)
+{
+    return Ask(caption, text, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Critical);
+}
+
+Answer QtPrompter::yesNo(const QString& caption, const QString& text)
+{
+    return Ask(caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+}
+
+Answer QtPrompter::yesNoCancel(const QString& caption, const QString& text)
+{
+    return Ask(caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
+}
+
+int QtPrompter::chooseItem(const QString& caption, const QStringList& items)
+{
+    if (items.isEmpty())
+        return -1;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), caption, QString(), items, 0, false, &ok);
+    return ok ? int(items.indexOf(chosen)) : -1;
+}

@@ -1,0 +1,140 @@
+#include "printer/port_fd.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+long long MonotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+namespace {
+
+// Waits for `events` until the absolute deadline; false on time-out or error.
+bool WaitFor(int fd, short events, long long deadline)
+{
+    for (;;) {
+        const long long left = deadline - MonotonicMs();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, int(std::min<long long>(left, 1 << 30)));
+        if (r > 0)
+            return (p.revents & (events | POLLHUP | POLLERR)) != 0;
+        if (r == 0)
+            return false;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+QString ErrnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+}  // namespace
+
+FdPort::FdPort(int fd, Kind kind, qint64 chunkSize, const PortTimeouts& timeouts)
+    : m_fd(fd), m_kind(kind), m_chunk(chunkSize > 0 ? chunkSize : 32000), m_timeouts(timeouts)
+{
+}
+
+FdPort::~FdPort()
+{
+    close();
+}
+
+qint64 FdPort::write(const char* data, qint64 size)
+{
+    if (m_fd < 0)
+        return -1;
+    const long long start = MonotonicMs();
+    const long long deadline = start + m_timeouts.writeBudget(size);
+    long long lastProgress = start;
+    qint64 done = 0;
+    while (done < size) {
+        ssize_t n = m_kind == Kind::Socket ? ::send(m_fd, data + done, size_t(size - done), MSG_NOSIGNAL)
+                                           : ::write(m_fd, data + done, size_t(size - done));
+        if (n > 0) {
+            done += n;
+            lastProgress = MonotonicMs();
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_error = ErrnoText(errno);
+            return done > 0 ? done : -1;
+        }
+        long long until = deadline;
+        if (m_timeouts.writeStall > 0)
+            until = std::min(until, lastProgress + m_timeouts.writeStall);
+        if (!WaitFor(m_fd, POLLOUT, until)) {
+            m_error = QStringLiteral("write time-out");
+            return done;
+        }
+    }
+    return done;
+}
+
+QByteArray FdPort::read(qint64 maxSize)
+{
+    QByteArray out;
+    if (m_fd < 0 || maxSize <= 0)
+        return out;
+    const long long deadline = MonotonicMs() + m_timeouts.readBudget(maxSize);
+    char buf[256];
+    while (out.size() < maxSize) {
+        long long until = deadline;
+        if (!out.isEmpty() && m_timeouts.readInterval > 0)
+            until = std::min(until, MonotonicMs() + m_timeouts.readInterval);
+        if (!WaitFor(m_fd, POLLIN, until))
+            break;
+        const ssize_t n = ::read(m_fd, buf, size_t(std::min<qint64>(qint64(sizeof buf), maxSize - out.size())));
+        if (n > 0)
+            out.append(buf, n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            break;
+    }
+    return out;
+}
+
+bool FdPort::close()
+{
+    if (m_fd < 0)
+        return true;
+    bool ok = true;
+    if (m_kind == Kind::Serial) {
+        // Let the output queue drain, but no longer than a write may take.
+        const long long deadline = MonotonicMs() + m_timeouts.writeBudget(0);
+        while (MonotonicMs() < deadline) {
+            int pending = 0;
+            if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending <= 0)
+                break;
+            ::usleep(5000);
+        }
+    }
+    if (m_kind == Kind::Socket)
+        ::shutdown(m_fd, SHUT_WR);
+    if (::close(m_fd) != 0 && errno != EINTR) {
+        m_error = ErrnoText(errno);
+        ok = false;
+    }
+    m_fd = -1;
+    return ok;
+}
+
+int FdPort::closePauseMs() const
+{
+    return m_kind == Kind::Serial || m_kind == Kind::PrinterDevice ? 200 : 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The spooler: a raw job to an installed CUPS queue.
+#include "printer/port_device.h"
+
+#include <memory>
+
+// The installed queue whose device URI equals `portName` exactly; failing
+// that, the queue named `portName`; empty when there is none (or CUPS does
+// not answer; `error` then carries its text).
+QString FindSpoolerQueue(const QString& portName, QString* error = nullptr);
+
+// Starts a raw job of one document named "Etykieta" on `queue`. The job is
+// handed to the queue when the port is closed. nullptr (and `error`, the
+// CUPS error text) on failure.
+std::unique_ptr<PortDevice> OpenSpoolerJob(const QString& queue, QString* error = nullptr);
