@@ -406,7 +406,7 @@ void TTextTT::DownloadGraphic(PrinterFamily family, int column, int direction)
     if (family == PrinterFamily::Zpl)
         printer.Send(GrfDownloadCommand(img, GraphicName));
     else
-        printer.DownloadPcxImage(img, GraphicName, m_label->Native, Mirror, Reversed, 1.0, 1.0);
+        printer.DownloadPcxImage(img, FromCp1250(GraphicName), m_label->Native, Mirror, Reversed, 1.0, 1.0);
 }
 
 void TTextTT::Emit(PrinterFamily family, const ObjectCall& call)
@@ -431,7 +431,7 @@ void TTextTT::Emit(PrinterFamily family, const ObjectCall& call)
         if (formatLabel) {
             printer.Send(SatoPosition(lw, lh, y, x, d));
             GraphicName = name;
-            printer.DownloadPcxImage(RenderForPrinter(family, d), name, m_label->Native, Mirror, Reversed, 1.0, 1.0);
+            printer.DownloadPcxImage(RenderForPrinter(family, d), FromCp1250(name), m_label->Native, Mirror, Reversed, 1.0, 1.0);
         }
         break;
     case PrinterFamily::Epl:

@@ -1,5 +1,6 @@
 #include "printer/bitmap_picture.h"
 
+#include "core/code_page.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "data/dataset.h"
@@ -194,9 +195,9 @@ void TBitmapPicture::DownloadToPrinter(int labelRotation)
 
     TThermalPrinter& printer = m_label->ThermalPrinter();
     if (hex)
-        printer.DownloadHexImage(work, PictureName, m_label->Native, Mirror, Reversed, sy, sx);
+        printer.DownloadHexImage(work, FromCp1250(PictureName), m_label->Native, Mirror, Reversed, sy, sx);
     else
-        printer.DownloadPcxImage(work, PictureName, m_label->Native, Mirror, Reversed, sy, sx);
+        printer.DownloadPcxImage(work, FromCp1250(PictureName), m_label->Native, Mirror, Reversed, sy, sx);
 }
 
 void TBitmapPicture::DownloadGrfImage(int labelRotation)
@@ -240,7 +241,7 @@ void TBitmapPicture::WriteCommands(int lw, int lh, int yOffset, int xOffset, int
         QImage work = StretchBitmap(ScreenImage(), BoxDotsWidth(), BoxDotsHeight());
         if (direction != 0)
             RotateBitmap(work, direction * 90);
-        printer.DownloadPcxImage(work, PictureName, m_label->Native, Mirror, Reversed, 1.0, 1.0);
+        printer.DownloadPcxImage(work, FromCp1250(PictureName), m_label->Native, Mirror, Reversed, 1.0, 1.0);
         break;
     }
     case PrinterFamily::Epl:

@@ -85,14 +85,6 @@ public:
     static qint64 ImageBytesSent();
     static void SetImageBytesSent(qint64 bytes);
 
-    // Picture downloads into printer memory. `image` is scaled by the two
-    // factors to printer dots; the three flags are the label's Native flag,
-    // the object's Mirror flag and its reversed flag.
-    void DownloadPcxImage(const QImage& image, const QByteArray& name, bool native, bool mirrored, bool reversed,
-                          double scaleY, double scaleX);
-    void DownloadHexImage(const QImage& image, const QByteArray& name, bool native, bool mirrored, bool reversed,
-                          double scaleY, double scaleX);
-
     // DPL control characters: SOH/STX, or "^"/"~" with the AS400 set.
     static void SetControlCharacters(bool useAlternate);
     static char Soh();
