@@ -1,17 +1,54 @@
 #include "data/dataset.h"
 
+#include <QDateTime>
+
 bool Dataset::hasField(const QString& name) const
 {
-    for (const QString& f : fieldNames())
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return fieldIndex(name) >= 0;
+}
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    const QStringList names = fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Dataset::valueAt(int index) const
+{
+    const QStringList names = fieldNames();
+    if (index < 0 || index >= names.size())
+        return QVariant();
+    return value(names[index]);
+}
+
+QString FieldText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
 }
 
 QString Dataset::text(const QString& field) const
 {
-    const QVariant v = value(field);
-    return v.isNull() ? QString() : v.toString();
+    return FieldText(value(field));
 }
 
 bool Dataset::isNull(const QString& field) const

@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+// The text of a field value as the binding shows and prints it: dates as
+// "yyyy-MM-dd" (with " hh:mm:ss" when there is a time), booleans "True" /
+// "False", numbers in the shortest form that reads back the same; empty
+// for null.
+QString FieldText(const QVariant& value);
+
 enum class LocateMode {
     Exact,                // whole value, case-sensitive
     CaseInsensitivePrefix // the search of the database window
@@ -24,6 +30,13 @@ public:
     // Current record. A field that does not exist throws TagoraError with
     // the engine's text; a null value reads as an empty text / no integer.
     virtual QVariant value(const QString& field) const = 0;
+    // Position of a field in fieldNames() (names compare without regard to
+    // case); -1 when the table has none. Loops that read the same fields of
+    // many records look the index up once and read by index.
+    virtual int fieldIndex(const QString& name) const;
+    // The current record's value of the field at `index` (0-based); null for
+    // an index out of range.
+    virtual QVariant valueAt(int index) const;
     QString text(const QString& field) const;
     bool isNull(const QString& field) const;
     // Integer value; `ok` false for a null or non-numeric value.

@@ -58,21 +58,14 @@ SerialSettings ReadSerialSettings()
     return out;
 }
 
-bool ConfigureSerialLine(int fd, const SerialLine& line, QString* error)
+bool MakeSerialTermios(const SerialLine& line, termios& tio)
 {
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0) {
-        SetError(error, ErrnoText());
-        return false;
-    }
     speed_t speed = 0;
     for (const BaudEntry& b : kBaudRates)
         if (b.rate == line.baudRate)
             speed = b.code;
-    if (speed == 0 || line.byteSize < 5 || line.byteSize > 8 || line.parity < 0 || line.parity > 4) {
-        SetError(error, QStringLiteral("unsupported line settings"));
+    if (speed == 0 || line.byteSize < 5 || line.byteSize > 8 || line.parity < 0 || line.parity > 4)
         return false;
-    }
     tio.c_iflag = 0;
     tio.c_oflag = 0;
     tio.c_lflag = 0;
@@ -88,6 +81,20 @@ bool ConfigureSerialLine(int fd, const SerialLine& line, QString* error)
     tio.c_cc[VTIME] = 0;
     cfsetispeed(&tio, speed);
     cfsetospeed(&tio, speed);
+    return true;
+}
+
+bool ConfigureSerialLine(int fd, const SerialLine& line, QString* error)
+{
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) {
+        SetError(error, ErrnoText());
+        return false;
+    }
+    if (!MakeSerialTermios(line, tio)) {
+        SetError(error, QStringLiteral("unsupported line settings"));
+        return false;
+    }
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
         SetError(error, ErrnoText());
         return false;

@@ -4,6 +4,7 @@
 #include "printer/port_fd.h"
 
 #include <memory>
+#include <termios.h>
 
 struct SerialLine {
     int baudRate = 38400;
@@ -24,6 +25,10 @@ SerialSettings ReadSerialSettings();
 // device is missing, busy, not a terminal or refuses the line settings;
 // `error` then says why.
 std::unique_ptr<FdPort> OpenSerialPath(const QString& path, const SerialLine& line, QString* error = nullptr);
+
+// The line settings for `line` on top of the terminal's current ones;
+// false when the speed, data bits or parity are not ones a line can take.
+bool MakeSerialTermios(const SerialLine& line, termios& tio);
 
 // Configures an open, non-blocking terminal descriptor the same way.
 bool ConfigureSerialLine(int fd, const SerialLine& line, QString* error = nullptr);

@@ -1,0 +1,324 @@
+#include "data/database_binding.h"
+
+#include "core/errors.h"
+#include "core/ini_file.h"
+#include "core/program_folder.h"
+#include "core/prompter.h"
+#include "data/connection_templates.h"
+#include "data/dataset_factory.h"
+#include "model/label.h"
+#include "settings/lang_resource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString WithSeparator(const QString& folder)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+// The folder part of a stored path, separator included; empty for a bare name.
+QString FolderPart(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+QString Upper(const QString& path)
+{
+    return QFileInfo(FileNamePart(path)).suffix().toUpper();
+}
+
+// Labels made on Windows name their data files in any letter case; take the
+// file of the folder whose name matches without regard to case when the
+// exact name is not there.
+QString CaseInsensitiveName(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || QFileInfo::exists(folder + name))
+        return name;
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return name;
+}
+
+int WhereDatabase()
+{
+    return TIniFile::Program().ReadInteger(QStringLiteral("Settings"), QStringLiteral("WhereDatabase"), 0);
+}
+
+QString DatabasePathSetting()
+{
+    return TIniFile::Program().ReadString(QStringLiteral("Settings"), QStringLiteral("DatabasePath"), ProgramFolder());
+}
+
+// Opens the table and hands it to the label; engine errors go to the
+// operator with the engine's text.
+bool OpenInto(TLabel& label, const DataSource& source, const QString& table)
+{
+    try {
+        label.SetData(OpenDataset(source, table));
+        return true;
+    } catch (const TagoraError& e) {
+        label.SetData(nullptr);
+        CurrentPrompter().message(ErrorCaption(), e.text());
+        return false;
+    }
+}
+
+bool ListTablesOrReport(const DataSource& source, QStringList* tables)
+{
+    try {
+        *tables = ListTables(source);
+        return true;
+    } catch (const TagoraError& e) {
+        CurrentPrompter().message(ErrorCaption(), e.text());
+        return false;
+    }
+}
+
+// The table chooser; -1 when cancelled.
+int ChooseTable(const QStringList& tables)
+{
+    return CurrentPrompter().chooseItem(GetLangText(QStringLiteral("strTableName")), tables);
+}
+
+}  // namespace
+
+bool NamesDatabase(const QString& fullDatabaseName)
+{
+    return fullDatabaseName.size() >= 4;
+}
+
+bool IsSpreadsheetSource(const TLabel& label)
+{
+    return !IsConnectionString(label.FullDatabaseName) && Upper(label.FullDatabaseName) == QLatin1String("XLS");
+}
+
+QString FileNamePart(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QString DatabaseFolderAtLoad(const TLabel& label)
+{
+    switch (WhereDatabase()) {
+    case 1:
+        return WithSeparator(FolderPart(label.FullDatabaseName));
+    case 2:
+        return WithSeparator(DatabasePathSetting());
+    case 3:
+        return WithSeparator(QFileInfo(label.FileName).absolutePath());
+    default:
+        return WithSeparator(ProgramFolder());
+    }
+}
+
+QString DatabaseDialogFolder(const TLabel& label)
+{
+    switch (WhereDatabase()) {
+    case 1: {
+        const QString folder = FolderPart(label.FullDatabaseName);
+        return folder.isEmpty() || IsConnectionString(label.FullDatabaseName) ? QDir::currentPath() : folder;
+    }
+    case 2:
+        return DatabasePathSetting();
+    case 3:
+        return QFileInfo(label.FileName).absolutePath();
+    default:
+        return ProgramFolder();
+    }
+}
+
+bool OpenDatabaseFile(TLabel& label, const QString& path)
+{
+    label.FullDatabaseName = path;
+    label.SetData(nullptr);
+    label.FoxPro = false;
+
+    const QFileInfo info(path);
+    const QString ext = Upper(path);
+    const QString folder = info.absolutePath();
+    DataSource source;
+    QString table;
+    if (ext == QLatin1String("DAT")) {
+        source = DataSourceFor(path);
+        source.kind = DataSourceKind::Embedded;
+        table = info.fileName();
+    } else if (ext == QLatin1String("MDB") || ext == QLatin1String("XLS")) {
+        QString connection;
+        if (ext == QLatin1String("XLS")) {
+            const Answer a = CurrentPrompter().yesNoCancel(GetLangText(QStringLiteral("strDatabaseProperties")),
+                                                           GetLangText(QStringLiteral("strColumnNamesInFirstRow")) + QLatin1Char('?'));
+            if (a == Answer::Cancel)
+                return false;
+            label.ColumnNamesInFirstRow = a == Answer::Yes;
+            connection = ExcelConnectionString(path, label.ColumnNamesInFirstRow);
+        } else {
+            connection = AccessConnectionString(path);
+        }
+        source = DataSourceFromConnectionString(connection);
+        QStringList tables;
+        if (!ListTablesOrReport(source, &tables))
+            return false;
+        const int choice = ChooseTable(tables);
+        if (choice < 0 || choice >= tables.size())
+            return false;
+        label.AccessTableName = tables[choice];
+        table = label.AccessTableName;
+    } else if (ext == QLatin1String("TXT")) {
+        source = DataSourceFromConnectionString(TextConnectionString(WithSeparator(folder)));
+        label.AccessTableName = info.fileName();
+        table = label.AccessTableName;
+    } else if (ext == QLatin1String("DBF")) {
+        label.FoxPro = CurrentPrompter().yesNo(QStringLiteral("DBF"), GetLangText(QStringLiteral("strFoxProFormat")) + QLatin1Char('?'))
+                       == Answer::Yes;
+        source = DataSourceFromConnectionString(label.FoxPro ? FoxProConnectionString(folder) : DBaseConnectionString(folder));
+        label.AccessTableName = info.fileName();
+        table = label.AccessTableName;
+    } else {
+        source = DataSourceFor(path);
+        source.kind = DataSourceKind::Other;
+        table = info.fileName();
+    }
+    return OpenInto(label, source, table);
+}
+
+bool OpenDatabaseConnection(TLabel& label, const QString& connection)
+{
+    label.FullDatabaseName = connection;
+    label.ADOConnectionString = connection;
+    label.SetData(nullptr);
+    const DataSource source = DataSourceFromConnectionString(connection);
+    QStringList tables;
+    if (!ListTablesOrReport(source, &tables))
+        return false;
+    const int choice = ChooseTable(tables);
+    if (choice < 0 || choice >= tables.size())
+        return false;
+    label.AccessTableName = tables[choice];
+    return OpenInto(label, source, label.AccessTableName);
+}
+
+void OpenDatabaseAtLoad(TLabel& label)
+{
+    label.SetData(nullptr);
+    if (!NamesDatabase(label.FullDatabaseName))
+        return;
+
+    // A label bound through a connection string reopens through it.
+    if (IsConnectionString(label.FullDatabaseName)) {
+        const DataSource source = DataSourceFromConnectionString(label.FullDatabaseName);
+        if (label.AccessTableName.isEmpty()) {
+            QStringList tables;
+            if (!ListTablesOrReport(source, &tables))
+                return;
+            const int choice = ChooseTable(tables);
+            label.AccessTableName = choice >= 0 && choice < tables.size() ? tables[choice] : tables.value(0);
+        }
+        if (!label.AccessTableName.isEmpty())
+            OpenInto(label, source, label.AccessTableName);
+        return;
+    }
+
+    const QString folder = DatabaseFolderAtLoad(label);
+    const QString fileName = CaseInsensitiveName(folder, FileNamePart(label.FullDatabaseName));
+    const QString path = folder + fileName;
+    const QString ext = Upper(fileName);
+
+    if (!QFileInfo(path).isFile()) {
+        CurrentPrompter().message(WarningCaption(), GetLangText(QStringLiteral("strFileNotFound")).replace(QLatin1String("%s"), path));
+        return;
+    }
+
+    DataSource source;
+    QString table;
+    if (ext == QLatin1String("DAT")) {
+        source = DataSourceFor(path);
+        source.kind = DataSourceKind::Embedded;
+        table = fileName;
+    } else if (ext == QLatin1String("DBF") && label.FoxPro) {
+        source = DataSourceFromConnectionString(QStringLiteral("Provider=VFPOLEDB.1;Data Source=") + folder
+                                                + QStringLiteral(";Password=\"\";Collating Sequence=MACHINE;"));
+        table = fileName;
+    } else if (ext == QLatin1String("MDB") || ext == QLatin1String("XLS") || ext == QLatin1String("TXT")) {
+        const QString connection = ext == QLatin1String("MDB")   ? AccessConnectionString(path)
+                                   : ext == QLatin1String("XLS") ? ExcelConnectionString(path, label.ColumnNamesInFirstRow)
+                                                                 : TextConnectionString(folder);
+        source = DataSourceFromConnectionString(connection);
+        if (label.AccessTableName.isEmpty()) {
+            // Shown once; whatever is selected, even after Cancel, is taken.
+            QStringList tables;
+            if (!ListTablesOrReport(source, &tables))
+                return;
+            const int choice = ChooseTable(tables);
+            label.AccessTableName = choice >= 0 && choice < tables.size() ? tables[choice] : tables.value(0);
+        }
+        table = label.AccessTableName;
+        if (table.isEmpty())
+            return;
+    } else {
+        source = DataSourceFor(path);
+        source.kind = ext == QLatin1String("DBF") ? DataSourceKind::DBase : DataSourceKind::Other;
+        table = fileName;
+    }
+    OpenInto(label, source, table);
+}
+
+void CloseDatabase(TLabel& label)
+{
+    label.SetData(nullptr);
+    label.FullDatabaseName.clear();
+    label.ADOConnectionString.clear();
+}
+
+bool DatabaseMenuEnabled(const TLabel& label)
+{
+    return label.Data() != nullptr || Upper(label.FullDatabaseName) == QLatin1String("XLS");
+}
+
+QString StoredDatabaseName(const TLabel& label)
+{
+    QString name = label.FullDatabaseName;
+    if (label.FoxPro && Upper(name) == QLatin1String("DBF"))
+        name.replace(name.size() - 3, 3, QStringLiteral("DFP"));
+    return name;
+}
+
+void ApplyStoredDatabaseName(TLabel& label, const QString& stored)
+{
+    label.FullDatabaseName = stored;
+    label.FoxPro = Upper(stored) == QLatin1String("DFP");
+    if (label.FoxPro)
+        label.FullDatabaseName.replace(stored.size() - 3, 3, QStringLiteral("DBF"));
+}
+
+QString ColumnLetters(int index)
+{
+    if (index < 26)
+        return QString(QChar(u'A' + index));
+    return QString(QChar(u'A' + index / 26 - 1)) + QChar(u'A' + index % 26);
+}
+
+QStringList FieldChooserItems(const TLabel& label)
+{
+    const Dataset* data = label.Data();
+    if (!data)
+        return {};
+    const QStringList names = data->fieldNames();
+    if (IsSpreadsheetSource(label) && !label.ColumnNamesInFirstRow) {
+        QStringList letters;
+        for (int i = 0; i < names.size(); ++i)
+            letters << ColumnLetters(i);
+        return letters;
+    }
+    QStringList sorted = names;
+    sorted.sort(Qt::CaseInsensitive);
+    return sorted;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Binding a label to one table: opening it from the menu (after the open
+// dialog), from a connection string, and when a label is loaded; closing
+// it; and what the field chooser lists. Engine errors are shown to the
+// operator with the engine's own text and leave the label without data.
+#include <QString>
+#include <QStringList>
+
+class TLabel;
+
+// A stored name of fewer than 4 characters means no database.
+bool NamesDatabase(const QString& fullDatabaseName);
+// The data file's upper-cased extension is ".XLS".
+bool IsSpreadsheetSource(const TLabel& label);
+// The last part of a path written with '/' or '\' separators.
+QString FileNamePart(const QString& path);
+
+// The folder data files are taken from when a label is loaded, by the
+// program setting WhereDatabase: 0 the program folder, 1 the folder stored
+// in FullDatabaseName, 2 the setting DatabasePath, 3 the label file's
+// folder. Ends with a separator.
+QString DatabaseFolderAtLoad(const TLabel& label);
+// The open dialog's first folder by the same setting (1: the folder of the
+// current data file, or the current directory when there is none).
+QString DatabaseDialogFolder(const TLabel& label);
+
+// The open-database command after the operator chose `path`: closes the
+// current table and opens the chosen file's table, asking what the kind of
+// file needs (the worksheet header row, the FoxPro question, the table
+// chooser). False when cancelled or when the engine refused.
+bool OpenDatabaseFile(TLabel& label, const QString& path);
+// The data-link command: `connection` goes into FullDatabaseName and
+// ADOConnectionString; the operator chooses the table.
+bool OpenDatabaseConnection(TLabel& label, const QString& connection);
+// Called by the label file readers once the label's properties are read.
+// A missing data file is reported with strFileNotFound; the label stays
+// usable without data either way.
+void OpenDatabaseAtLoad(TLabel& label);
+// Closes the table and forgets the data file and connection string.
+void CloseDatabase(TLabel& label);
+// The close and view items of the database menu are enabled.
+bool DatabaseMenuEnabled(const TLabel& label);
+
+// Label files keep a FoxPro table under the extension ".DFP"; these turn
+// the name to and from its stored form.
+QString StoredDatabaseName(const TLabel& label);
+void ApplyStoredDatabaseName(TLabel& label, const QString& stored);
+
+// Column letters of a spreadsheet without a header row: "A" … "Z", then
+// "AA", "AB", ….
+QString ColumnLetters(int index);
+// The field chooser's entries: column letters in column order for a
+// spreadsheet without a header row, otherwise the field names sorted.
+QStringList FieldChooserItems(const TLabel& label);

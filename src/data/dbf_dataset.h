@@ -1,0 +1,36 @@
+#pragma once
+// ".DBF" tables (dBASE III/IV and Visual FoxPro) read with shapelib. Each
+// move reads one record; fields are decoded from the raw record by type, so
+// the FoxPro binary types (integer, double, currency, date-time) read too.
+// Deleted records are skipped.
+#include "data/cursor_dataset.h"
+
+#include <shapefil.h>
+#include <vector>
+
+class DbfDataset : public CursorDataset {
+public:
+    // Throws TagoraError when the file is not a readable table.
+    explicit DbfDataset(const QString& path);
+    ~DbfDataset() override;
+
+protected:
+    void seekRow(int64_t row) override;
+    QVariant cell(int column) const override;
+
+private:
+    struct Field {
+        char type;
+        int offset;  // in the raw record (byte 0 is the deletion mark)
+        int width;
+        int decimals;
+    };
+    enum class Text { Utf8OrCp1250, Cp1250, Ibm852, Utf8 };
+
+    DBFHandle m_dbf = nullptr;
+    std::vector<Field> m_fields;
+    std::vector<int> m_live;  // record numbers of the records not deleted; empty when none is
+    Text m_text = Text::Utf8OrCp1250;
+    const char* m_record = nullptr;
+    int m_recordLength = 0;
+};

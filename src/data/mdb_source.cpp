@@ -1,0 +1,137 @@
+#include "data/mdb_source.h"
+
+#include "core/errors.h"
+#include "data/memory_dataset.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+#include <mdbtools.h>
+
+namespace {
+
+class MdbDatabase {
+public:
+    explicit MdbDatabase(const QString& path)
+    {
+        if (!QFileInfo(path).isFile())
+            throw TagoraError(QStringLiteral("Cannot open file %1").arg(path));
+        // Jet 3 files carry no code page of their own; ours are Polish.
+        setenv("MDB_JET3_CHARSET", "CP1250", 0);
+        m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+        if (!m_mdb)
+            throw TagoraError(QStringLiteral("Unrecognized database format: %1").arg(path));
+        if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
+            mdb_close(m_mdb);
+            throw TagoraError(QStringLiteral("Cannot read the table list of %1").arg(path));
+        }
+        mdb_set_date_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
+        mdb_set_boolean_fmt_numbers(m_mdb);
+    }
+    ~MdbDatabase() { mdb_close(m_mdb); }
+    MdbDatabase(const MdbDatabase&) = delete;
+    MdbDatabase& operator=(const MdbDatabase&) = delete;
+
+    QStringList tables() const
+    {
+        QStringList names;
+        for (unsigned i = 0; i < m_mdb->catalog->len; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, i));
+            if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
+                names << QString::fromUtf8(entry->object_name);
+        }
+        return names;
+    }
+    MdbHandle* handle() const { return m_mdb; }
+
+private:
+    MdbHandle* m_mdb = nullptr;
+};
+
+QVariant Convert(int type, const char* text, int len)
+{
+    const QString s = QString::fromUtf8(text, len);
+    bool ok = false;
+    switch (type) {
+    case MDB_BOOL:
+        return QVariant(s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT: {
+        const qlonglong n = s.toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant(s);
+    }
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC: {
+        const double d = s.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant(s);
+    }
+    case MDB_DATETIME: {
+        const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant(s);
+    }
+    default:
+        return QVariant(s);
+    }
+}
+
+}  // namespace
+
+QStringList MdbTableNames(const QString& path)
+{
+    return MdbDatabase(path).tables();
+}
+
+std::unique_ptr<Dataset> OpenMdbTable(const QString& path, const QString& table)
+{
+    MdbDatabase file(path);
+    QString name;
+    for (const QString& t : file.tables())
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            name = t;
+    if (name.isEmpty())
+        throw TagoraError(QStringLiteral("The table '%1' does not exist in %2").arg(table, path));
+
+    QByteArray nameBytes = name.toUtf8();
+    MdbTableDef* def = mdb_read_table_by_name(file.handle(), nameBytes.data(), MDB_TABLE);
+    if (!def)
+        throw TagoraError(QStringLiteral("Cannot read the table '%1'").arg(name));
+    std::vector<QVariant> cells;
+    QStringList fields;
+    const size_t bindSize = file.handle()->bind_size;
+    std::vector<std::unique_ptr<char[]>> buffers;
+    std::vector<int> lengths;
+    std::vector<int> types;
+    try {
+        mdb_read_columns(def);
+        mdb_rewind_table(def);
+        const unsigned columns = def->num_cols;
+        lengths.assign(columns, 0);
+        for (unsigned i = 0; i < columns; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
+            fields << QString::fromUtf8(col->name);
+            types.push_back(col->col_type);
+            buffers.emplace_back(new char[bindSize + 1]());
+            // Pictures and other binary objects are not text; they read as null.
+            if (col->col_type != MDB_OLE)
+                mdb_bind_column(def, int(i + 1), buffers.back().get(), &lengths[i]);
+        }
+        while (mdb_fetch_row(def)) {
+            for (unsigned i = 0; i < columns; ++i) {
+                // libmdb reports a null value as an empty one.
+                if (types[i] == MDB_OLE || lengths[i] <= 0)
+                    cells.emplace_back();
+                else
+                    cells.push_back(Convert(types[i], buffers[i].get(), lengths[i]));
+            }
+        }
+    } catch (...) {
+        mdb_free_tabledef(def);
+        throw;
+    }
+    mdb_free_tabledef(def);
+    return std::make_unique<MemoryDataset>(name, fields, std::move(cells));
+}

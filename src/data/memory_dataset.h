@@ -1,0 +1,21 @@
+#pragma once
+// A table read whole into memory: for engines that can only scan forward
+// (Access files, ODBC result sets), so that moves back, bookmarks and the
+// browse window still work. Cells are kept row after row in one array.
+#include "data/cursor_dataset.h"
+
+#include <vector>
+
+class MemoryDataset : public CursorDataset {
+public:
+    MemoryDataset(const QString& table, const QStringList& fields, std::vector<QVariant> cells);
+
+protected:
+    void seekRow(int64_t row) override { m_row = row; }
+    QVariant cell(int column) const override;
+
+private:
+    std::vector<QVariant> m_cells;
+    int m_width;
+    int64_t m_row = 0;
+};

@@ -1,0 +1,118 @@
+#include "model/numerator.h"
+
+#include "core/prompter.h"
+#include "data/dataset.h"
+#include "model/binary_stream.h"
+#include "model/label.h"
+#include "model/xml_values.h"
+#include "settings/lang_resource.h"
+
+TNumerator::TNumerator(TLabel* label, uint8_t type) : TText(label, type)
+{
+    Step = 0;
+}
+
+void TNumerator::AssignNumeratorPart(const TThermalObject& other)
+{
+    AssignTextPart(other);
+    Step = other.Step;
+    SaveValue = other.SaveValue;
+    // A copied counter must count the same way as its original.
+    HexCounter = other.HexCounter;
+    if (const auto* n = dynamic_cast<const TNumerator*>(&other)) {
+        Base36 = n->Base36;
+        FillingZero = n->FillingZero;
+    }
+}
+
+void TNumerator::AssignFrom(const TThermalObject& other)
+{
+    AssignNumeratorPart(other);
+    SetText(other.GetText());
+}
+
+std::unique_ptr<TThermalObject> TNumerator::Clone() const
+{
+    auto copy = std::make_unique<TNumerator>(m_label);
+    CopyInto(*copy);
+    return copy;
+}
+
+void TNumerator::CopyInto(TNumerator& copy) const
+{
+    copy.AssignNumeratorPart(*this);
+    CopyIdentityInto(copy);
+}
+
+void TNumerator::ReadXml(const pugi::xml_node& element)
+{
+    TText::ReadXml(element);
+    xmlv::ReadInt(element, "Step", Step);
+    xmlv::ReadBool(element, "Base36", Base36);
+    xmlv::ReadString(element, "FillingZero", FillingZero);
+    xmlv::ReadBool(element, "SaveValue", SaveValue);
+    SetText(Text);
+    SetModified(false);
+}
+
+void TNumerator::WriteXml(pugi::xml_node& element) const
+{
+    TText::WriteXml(element);
+    xmlv::WriteInt(element, "Step", Step);
+    xmlv::WriteBool(element, "Base36", Base36);
+    xmlv::WriteString(element, "FillingZero", FillingZero);
+    xmlv::WriteBool(element, "SaveValue", SaveValue);
+}
+
+void TNumerator::ReadBinary(BinaryReader& in, int version)
+{
+    TText::ReadBinary(in, version);
+    Step = in.int32();
+    Base36 = in.boolean();
+    FillingZero = in.string();
+    SaveValue = in.boolean();
+    SetText(Text);
+    SetModified(false);
+}
+
+void TNumerator::WriteBinary(BinaryWriter& out, int version) const
+{
+    TText::WriteBinary(out, version);
+    out.int32(Step);
+    out.boolean(Base36);
+    out.string(FillingZero);
+    out.boolean(SaveValue);
+}
+
+void TNumerator::ReadNumeratorPartOld(BinaryReader& in)
+{
+    TText::ReadOldBinary(in);
+    Step = in.int16();
+    Base36 = in.boolean();
+    FillingZero = in.shortString();
+    SaveValue = in.boolean();
+}
+
+void TNumerator::ReadOldBinary(BinaryReader& in)
+{
+    ReadNumeratorPartOld(in);
+    SetText(Text);
+    SetModified(false);
+}
+
+void TNumerator::RefreshFromDatabase()
+{
+    LoadDateOffsetFromField();
+    SetText(GetText());
+    if (Field.isEmpty() || !m_label || !m_label->Data())
+        return;
+    const Dataset& data = *m_label->Data();
+    const QString name = m_label->MapFieldName(Field);
+    if (!data.hasField(name)) {
+        CurrentPrompter().message(WarningCaption(), QStringLiteral("Pole ") + Field
+                                                        + QStringLiteral(" skojarzone z komponentem ") + ObjectName
+                                                        + QStringLiteral(" nie istnieje w bazie!!!"));
+        return;
+    }
+    SetText(data.text(name));
+}

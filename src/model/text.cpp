@@ -1,0 +1,383 @@
+#include "model/text.h"
+
+#include "core/code_page.h"
+#include "core/prompter.h"
+#include "core/rounding.h"
+#include "core/strformat.h"
+#include "model/binary_stream.h"
+#include "model/date_format.h"
+#include "model/label.h"
+#include "model/xml_values.h"
+#include "printer/thermal_printer.h"
+#include "settings/lang_resource.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// A field length beyond any printable line (a damaged file, say) must not
+// make the program build a gigantic text.
+constexpr int kMaxJustifiedLength = 4096;
+
+constexpr double kPixelsToTenthMm = 1.25;  // 8 pixels per millimetre at zoom 1
+
+QString TrimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= u' ')
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// DPL size codes of the sans-serif font, by point size.
+struct SizeCode { int points; int code; };
+constexpr std::array<SizeCode, 10> kDplSansSizeCodes = {{
+    {6, 1}, {8, 2}, {10, 3}, {12, 4}, {14, 5}, {18, 6}, {24, 7}, {30, 8}, {36, 9}, {48, 10},
+}};
+
+int DplSansSizeCode(int points)
+{
+    for (const auto& s : kDplSansSizeCodes)
+        if (s.points == points)
+            return s.code;
+    return 0;
+}
+
+constexpr char kZplFontLetters[kPrinterFontCount + 1] = "0ABDEFGHPZQRSTUV";
+constexpr char kZplRotationLetters[] = "NRIB";
+
+// TSC font names by printer font; fonts 9 and above have none.
+constexpr std::array<const char*, kPrinterFontCount> kTscFontNames = {
+    "1", "1", "2", "3", "4", "5", "5", "4", "4", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+constexpr std::array<const char*, kPrinterFontCount> kSatoFontSelections = {
+    "PS\033L0101\033XU", "PS\033L0101\033XS", "PS\033L0101\033XM", "PS\033L0202\033XM",
+    "PR\033L0101\033XB", "PS\033L0303\033XM", "PR\033L0202\033XB", nullptr, nullptr,
+    "", "", "", "", "", "", "",
+};
+
+int DirectionTurn(int direction) { return (direction == 1 || direction == 3) ? 1 : 0; }
+
+} // namespace
+
+QString JustifyText(const QString& value, TJust just, int length)
+{
+    if (just != tjLeft && just != tjCenter && just != tjRight)
+        return value;
+    const QString t = TrimBlanks(value);
+    const qsizetype padding = std::min(length, kMaxJustifiedLength) - t.size();
+    if (padding <= 0)
+        return t;
+    switch (just) {
+    case tjLeft: return t + QString(padding, u' ');
+    case tjRight: return QString(padding, u' ') + t;
+    default: return QString(padding / 2, u' ') + t + QString(padding - padding / 2, u' ');
+    }
+}
+
+TText::TText(TLabel* label, uint8_t type) : TThermalObject(label, type) {}
+
+int TText::PrinterType() const
+{
+    return m_label ? m_label->PrinterType() : 0;
+}
+
+void TText::SendToPrinter(const QByteArray& bytes) const
+{
+    if (m_label)
+        m_label->ThermalPrinter().Send(bytes);
+}
+
+ScreenFontSpec TText::ScreenFont(double zoom) const
+{
+    PrinterFontContext ctx;
+    ctx.printerType = PrinterType();
+    ctx.labelDpi = m_label ? m_label->DPI : 0;
+    const int dpi = m_label ? m_label->Dpi() : 203;
+    const int hPixel = m_label ? m_label->HPixelSize : 1;
+    ctx.factorX = hPixel * dpi / 105.0 * zoom;
+    ctx.zoom = zoom;
+    return ScreenFontFor(Font, Size, Orientation, ctx);
+}
+
+void TText::SetText(const QString& value)
+{
+    if (IsDate) {
+        const DateFormatResult r = FormatDateWithOffset(DateFormat, DateOffsetKind, DateOffset, DateClockNow());
+        if (r.ok) {
+            Date = r.date;
+            Text = r.text;
+        } else {
+            CurrentPrompter().message(ErrorCaption(), QStringLiteral("Błąd podczas formatowania daty!"));
+            Text = DateFormat;
+        }
+    } else {
+        Text = value;
+    }
+    Text = JustifyText(Text, Justification, TextLength);
+    if (Zoom == 0)
+        Zoom = 1.0;
+
+    const ScreenFontSpec spec = ScreenFont(Zoom);
+    const int gapPx = RoundHalfEven(Gap * Zoom * 2);
+    const TextExtent ext = MeasureText(Text, spec, gapPx);
+    int w = RoundHalfEven(ext.width * kPixelsToTenthMm / Zoom) - gapPx;
+    int h = RoundHalfEven(ext.height * kPixelsToTenthMm / Zoom);
+    // An empty text (or one eaten up by a negative gap) keeps the size of
+    // one space rather than a zero or negative box.
+    if (w <= 0 || h <= 0) {
+        const TextExtent space = MeasureText(QStringLiteral(" "), spec, gapPx);
+        if (w <= 0)
+            w = RoundHalfEven(space.width * kPixelsToTenthMm / Zoom);
+        if (h <= 0)
+            h = RoundHalfEven(space.height * kPixelsToTenthMm / Zoom);
+    }
+    if (Orientation == 2 || Orientation == 4)
+        std::swap(w, h);
+    SetBoundsMM(LeftMM, TopMM, w, h);
+    NotifyClients();
+}
+
+void TText::AssignTextPart(const TThermalObject& other)
+{
+    AssignBase(other);
+    if (const auto* t = dynamic_cast<const TText*>(&other)) {
+        Gap = t->Gap;
+        SlashZero = t->SlashZero;
+        Font = t->Font;
+        Size = t->Size;
+        Justification = t->Justification;
+        DotSizeX = t->DotSizeX;
+        DotSizeY = t->DotSizeY;
+    }
+    IsNumerator = other.IsNumerator;
+}
+
+void TText::CopyIdentityInto(TText& copy) const
+{
+    copy.Text = Text;
+    copy.ID = ID;
+    copy.ObjectName = ObjectName;
+    copy.Side = Side;
+    copy.Field = Field;
+    copy.DateOffsetField = DateOffsetField;
+    copy.MultiplierField = MultiplierField;
+    copy.PrevInvisible = PrevInvisible;
+    copy.Date = Date;
+    copy.StartValue = StartValue;
+    copy.SetBoundsMM(LeftMM, TopMM, WidthMM, HeightMM);
+    copy.SetModified(Modified());
+}
+
+void TText::AssignFrom(const TThermalObject& other)
+{
+    AssignTextPart(other);
+    SetText(other.GetText());
+}
+
+// ---- label files ---------------------------------------------------------
+
+void TText::ReadTextPartXml(const pugi::xml_node& e)
+{
+    xmlv::ReadString(e, "Text", Text);
+    uint8_t font = Font;
+    xmlv::ReadByte(e, "Font", font);
+    Font = TPrinterFonts(std::min<int>(font, kPrinterFontCount - 1));
+    xmlv::ReadBool(e, "IsCounter", IsNumerator);
+    xmlv::ReadInt(e, "Gap", Gap);
+    xmlv::ReadInt(e, "Size", Size);
+    xmlv::ReadBool(e, "SlashZero", SlashZero);
+    uint8_t just = Justification;
+    xmlv::ReadByte(e, "Justification", just);
+    Justification = TJust(std::min<int>(just, tjNone));
+}
+
+void TText::WriteTextPartXml(pugi::xml_node& e) const
+{
+    xmlv::WriteString(e, "Text", Text);
+    xmlv::WriteInt(e, "Font", Font);
+    xmlv::WriteBool(e, "IsCounter", IsNumerator);
+    xmlv::WriteInt(e, "Gap", Gap);
+    xmlv::WriteInt(e, "Size", Size);
+    xmlv::WriteBool(e, "SlashZero", SlashZero);
+    xmlv::WriteInt(e, "Justification", Justification);
+}
+
+void TText::ReadXml(const pugi::xml_node& element)
+{
+    ReadXmlBase(element);
+    ReadTextPartXml(element);
+}
+
+void TText::WriteXml(pugi::xml_node& element) const
+{
+    WriteXmlBase(element);
+    WriteTextPartXml(element);
+}
+
+namespace {
+
+// Version 1.29 and later store the value as UTF-16.
+constexpr int kWideTextVersion = 128;
+constexpr int kJustificationVersion = 126;
+
+QString ReadWideString(BinaryReader& in)
+{
+    const int32_t bytes = in.int32();
+    if (bytes < 0 || bytes % 2 != 0)
+        throw TagoraError(QStringLiteral("Niewłaściwa długość tekstu w pliku etykiety."));
+    const QByteArray raw = in.bytes(bytes);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+}
+
+void WriteWideString(BinaryWriter& out, const QString& s)
+{
+    QByteArray raw;
+    raw.reserve(s.size() * 2);
+    for (QChar c : s) {
+        raw.append(char(c.unicode() & 0xFF));
+        raw.append(char(c.unicode() >> 8));
+    }
+    out.int32(int32_t(raw.size()));
+    out.bytes(raw);
+}
+
+} // namespace
+
+void TText::ReadTextPartBinary(BinaryReader& in, int version)
+{
+    Text = version <= kWideTextVersion ? in.string() : ReadWideString(in);
+    Font = TPrinterFonts(std::min<int>(in.byte(), kPrinterFontCount - 1));
+    IsNumerator = in.boolean();
+    Gap = in.int32();
+    Size = in.int32();
+    DotSizeX = in.byte();
+    DotSizeY = in.byte();
+    SlashZero = in.boolean();
+    if (version > kJustificationVersion)
+        Justification = TJust(std::min<int>(in.byte(), tjNone));
+}
+
+void TText::WriteTextPartBinary(BinaryWriter& out, int version) const
+{
+    if (version <= kWideTextVersion)
+        out.string(Text);
+    else
+        WriteWideString(out, Text);
+    out.byte(Font);
+    out.boolean(IsNumerator);
+    out.int32(Gap);
+    out.int32(Size);
+    out.byte(DotSizeX);
+    out.byte(DotSizeY);
+    out.boolean(SlashZero);
+    if (version > kJustificationVersion)
+        out.byte(Justification);
+}
+
+void TText::ReadTextPartOld(BinaryReader& in)
+{
+    Text = in.shortString();
+    Font = TPrinterFonts(std::min<int>(in.byte(), kPrinterFontCount - 1));
+    IsNumerator = in.boolean();
+    Size = in.int16();
+    DotSizeX = in.byte();
+    DotSizeY = in.byte();
+    SlashZero = in.boolean();
+}
+
+void TText::ReadBinary(BinaryReader& in, int version)
+{
+    ReadBinaryBase(in, version);
+    ReadTextPartBinary(in, version);
+}
+
+void TText::WriteBinary(BinaryWriter& out, int version) const
+{
+    WriteBinaryBase(out, version);
+    WriteTextPartBinary(out, version);
+}
+
+void TText::ReadOldBinary(BinaryReader& in)
+{
+    ReadOldBinaryBase(in);
+    ReadTextPartOld(in);
+}
+
+// ---- screen ----------------------------------------------------------------
+
+void TText::paint(QPainter& painter, double zoom)
+{
+    if (zoom <= 0)
+        zoom = 1.0;
+    const QSize size(TenthMmToPixels(WidthMM, zoom), TenthMmToPixels(HeightMM, zoom));
+    QImage image = RenderPrinterText(Text, ScreenFont(zoom), RoundHalfEven(Gap * zoom * 2), Orientation, Color, size);
+    // Inverted and xor-ed: the text shows in its colour on white, and
+    // overlapping objects invert each other.
+    image.invertPixels();
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(0, 0, image);
+    painter.restore();
+}
+
+// ---- command pieces ----------------------------------------------------------
+
+QByteArray TText::DplRecordHeader(const ObjectCall& call) const
+{
+    const QByteArray pos = DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
+    if (Font == pfTrueType)
+        return Sprintf("%d911S99%s", int(Orientation), pos.constData()) + Sprintf("P%.3dP%.3d", Size, Size);
+    const bool dpi290 = m_label && m_label->Dpi() == 290;
+    QByteArray fontChar;
+    QByteArray sizeField = "000";
+    if (Font <= pf6) {
+        fontChar = QByteArray::number(int(Font));
+    } else if (Font == pfSansSerif) {
+        fontChar = "9";
+        sizeField = dpi290 ? Sprintf("A%.2d", Size) : Sprintf("%.3d", DplSansSizeCode(Size));
+    } else if (Font == pfSerif) {
+        fontChar = "9";
+        sizeField = dpi290 ? Sprintf("B%.2d", Size) : Sprintf("C%.2d", Size);
+    }
+    return Sprintf("%d%s11%s%s", DplRotation(call.direction), fontChar.constData(), sizeField.constData(),
+                   pos.constData());
+}
+
+QByteArray TText::ZplFieldHead(const ObjectCall& call) const
+{
+    const int c = (Orientation + DirectionTurn(call.direction) - 1) % 4;
+    QByteArray head = "^FO" + ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction)
+                      + "\r\n^A" + kZplFontLetters[Font] + kZplRotationLetters[(c + 4) % 4];
+    if (Font <= pfSansSerif || Font == pfTrueType)
+        head += "," + QByteArray::number(Size);
+    return head + "\r\n";
+}
+
+QByteArray TText::TscTextField(const ObjectCall& call) const
+{
+    const int r = (Orientation + DirectionTurn(call.direction) - 1) % 4;
+    const char* name = kTscFontNames[Font];
+    const QByteArray font = name ? QByteArray("\"") + name + "\"" : QByteArray();
+    return "TEXT " + TscPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction) + ","
+           + font + "," + QByteArray::number(90 * ((r + 4) % 4)) + ",1,1,";
+}
+
+int TText::EplRotation(int direction) const
+{
+    return DirectionTurn(direction) ? Orientation % 4 : (Orientation + 3) % 4;
+}
+
+QByteArray TText::SatoFontSelection() const
+{
+    if (Font == pfSansSerif)
+        return "RDB00," + Sprintf("P%.2d,P%.2d,", Size, Size);
+    if (Font == pfSerif)
+        return "RDA00," + Sprintf("P%.2d,P%.2d,", Size, Size);
+    return kSatoFontSelections[Font];
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Printer-font text: the printer receives the characters and prints them in
+// one of its resident fonts. Base of the counters and of the printer clock.
+#include "model/just.h"
+#include "model/printer_font.h"
+#include "model/thermal_object.h"
+
+// The value padded with spaces to `length` characters (blanks trimmed
+// first); never shortened. tjNone returns the value as it is.
+QString JustifyText(const QString& value, TJust just, int length);
+
+class TText : public TThermalObject {
+public:
+    explicit TText(TLabel* label, uint8_t type = otNumerator);
+
+    TPrinterFonts Font = pfSansSerif;
+    int32_t Size = 12;
+    int32_t Gap = 0;
+    bool SlashZero = false;
+    TJust Justification = tjNone;
+    // The text class's own magnification pair: stored in the record
+    // formats only; commands always print at 1 × 1.
+    uint8_t DotSizeX = 0, DotSizeY = 0;
+
+    void SetText(const QString& text) override;
+    void AssignFrom(const TThermalObject& other) override;
+    void ReadXml(const pugi::xml_node& element) override;
+    void WriteXml(pugi::xml_node& element) const override;
+    void ReadBinary(BinaryReader& in, int version) override;
+    void WriteBinary(BinaryWriter& out, int version) const override;
+    void ReadOldBinary(BinaryReader& in) override;
+    void paint(QPainter& painter, double zoom) override;
+
+    // The screen font for this text on its label at `zoom`.
+    ScreenFontSpec ScreenFont(double zoom) const;
+
+    // ---- command pieces shared by the printer-font kinds ---------------
+    // DPL record header: rotation, font character, "11", size field and
+    // position (font 9 adds its point-size part after the position).
+    QByteArray DplRecordHeader(const ObjectCall& call) const;
+    // "^FO" line and "^A" font line of ZPL, each with its line end.
+    QByteArray ZplFieldHead(const ObjectCall& call) const;
+    // The TSC text field up to and including ",1,1,".
+    QByteArray TscTextField(const ObjectCall& call) const;
+    int EplRotation(int direction) const;
+    QByteArray SatoFontSelection() const;
+
+protected:
+    // For Clone: the value, identity, links to data and the box exactly as
+    // they are, without recomputing the box or notifying clients.
+    void CopyIdentityInto(TText& copy) const;
+    // The label's printer type, 0 without a label.
+    int PrinterType() const;
+    void SendToPrinter(const QByteArray& bytes) const;
+    void ReadTextPartXml(const pugi::xml_node& element);
+    void WriteTextPartXml(pugi::xml_node& element) const;
+    void ReadTextPartBinary(BinaryReader& in, int version);
+    void WriteTextPartBinary(BinaryWriter& out, int version) const;
+    void ReadTextPartOld(BinaryReader& in);
+    void AssignTextPart(const TThermalObject& other);
+};

@@ -1,0 +1,100 @@
+#pragma once
+// A CUPS scheduler of the test's own: configuration, spool and socket in a
+// temporary folder, started in the foreground as a child of the test and
+// stopped with it. Needs root (cupsd drops to its own user for backends).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cups/cups.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class PrivateCupsd {
+public:
+    PrivateCupsd()
+    {
+        if (::geteuid() != 0) {
+            m_why = "the scheduler needs root";
+            return;
+        }
+        const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/local/sbin"});
+        if (cupsd.isEmpty() || QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/usr/bin"}).isEmpty()) {
+            m_why = "cupsd or lpadmin is not installed";
+            return;
+        }
+        const QString d = m_dir.path();
+        QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                     | QFileDevice::ExeOther);
+        for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
+            QDir(d).mkpath(sub);
+        ::chmod(QFile::encodeName(d + "/tmp").constData(), 01777);
+        m_socket = d + "/cups.sock";
+        Write(d + "/cupsd.conf", "Listen " + m_socket + "\n"
+                                 "LogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        Write(d + "/cups-files.conf", "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nStateDir " + d
+                                          + "/state\nCacheDir " + d + "/cache\nTempDir " + d + "/tmp\n"
+                                          + "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                                          + "AccessLog " + d + "/log/access_log\nErrorLog " + d + "/log/error_log\n"
+                                          + "PageLog " + d + "/log/page_log\nSandboxing Relaxed\n");
+        m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+        m_cupsd.start(cupsd, {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
+        if (!m_cupsd.waitForStarted(5000)) {
+            m_why = "cupsd did not start";
+            return;
+        }
+        for (int i = 0; i < 500 && !QFileInfo::exists(m_socket) && m_cupsd.state() == QProcess::Running; ++i)
+            QThread::msleep(10);
+        if (!QFileInfo::exists(m_socket)) {
+            m_why = "cupsd did not open its socket: " + QString::fromLocal8Bit(m_cupsd.readAll());
+            return;
+        }
+        cupsSetServer(QFile::encodeName(m_socket).constData());
+        m_ok = true;
+    }
+    ~PrivateCupsd()
+    {
+        cupsSetServer(nullptr);
+        if (m_cupsd.state() != QProcess::NotRunning) {
+            m_cupsd.terminate();
+            if (!m_cupsd.waitForFinished(5000))
+                m_cupsd.kill();
+            m_cupsd.waitForFinished(2000);
+        }
+    }
+    bool ok() const { return m_ok; }
+    QString why() const { return m_why; }
+    QString socket() const { return m_socket; }
+
+    // A raw queue (no driver: jobs go to the device as they are).
+    bool addRawQueue(const QString& name, const QString& deviceUri)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CUPS_SERVER", m_socket);
+        p.setProcessEnvironment(env);
+        p.start("lpadmin", {"-p", name, "-v", deviceUri, "-E"});
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+private:
+    static void Write(const QString& path, const QString& text)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text.toUtf8());
+    }
+
+    QTemporaryDir m_dir;
+    QString m_socket;
+    QProcess m_cupsd;
+    bool m_ok = false;
+    QString m_why;
+};
