@@ -6,7 +6,7 @@
 #include "core/prompter.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
-#include "data/dataset.h"
+#include "data/record_values.h"
 #include "model/binary_stream.h"
 #include "model/date_format.h"
 #include "model/label.h"
@@ -72,12 +72,6 @@ void SplitScriptFromName(QString& name, int32_t& charset)
     }
 }
 
-// Database texts written by old DOS programs: their bytes are Mazovia.
-QString FromMazovia(const QString& value)
-{
-    return FromCp1250(MazoviaToCp1250(ToCp1250(value)));
-}
-
 }  // namespace
 
 TTextTT::TTextTT(TLabel* label, uint8_t type) : TThermalObject(label, type) {}
@@ -108,7 +102,7 @@ void TTextTT::SetText(const QString& text)
         Zoom = 1.0;
     if (IsDate) {
         LoadDateOffsetFromField();
-        const DateFormatResult r = FormatDateWithOffset(DateFormat, DateOffsetKind, DateOffset, QDateTime::currentDateTime());
+        const DateFormatResult r = FormatDateWithOffset(DateFormat, DateOffsetKind, DateOffset, DateClockNow());
         if (r.ok) {
             Date = r.date;
             Lines = QStringList{r.text};
@@ -341,15 +335,16 @@ void TTextTT::RefreshFromDatabase()
         LoadDateOffsetFromField();
         SetText(GetText());
     }
-    if (Field.isEmpty() || !m_label || !m_label->Data())
-        return;
     // A field the table lacks throws: the print engine reports it.
-    const QVariant value = m_label->Data()->value(Field);
-    const QString text = value.isNull() ? QString() : value.toString();
+    const std::optional<QString> text = TrueTypeFieldText(*this);
+    if (!text)
+        return;
+    // A converted value goes through SetText (dates, clients); a plain one
+    // becomes the lines as it stands.
     if (TIniFile::Program().ReadBool(QStringLiteral("Konwersja"), QStringLiteral("Mazovia"), false))
-        SetText(FromMazovia(text));
+        SetText(*text);
     else
-        Lines = SplitLines(text);
+        Lines = SplitLines(*text);
 }
 
 // ---- printing ---------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "core/code_page.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
-#include "data/dataset.h"
+#include "data/record_values.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/xml_values.h"
@@ -11,8 +11,6 @@
 #include "printer/grf_image.h"
 #include "printer/picture_folder.h"
 #include "printer/thermal_printer.h"
-#include "core/prompter.h"
-#include "settings/lang_resource.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -310,15 +308,9 @@ void TBitmapPicture::Rotate(int angle, int labelWidth, int labelHeight)
 
 void TBitmapPicture::RefreshFromDatabase()
 {
-    if (Field.isEmpty() || !m_label || !m_label->Data())
-        return;
-    Dataset* data = m_label->Data();
-    if (!data->hasField(Field)) {
-        CurrentPrompter().message(WarningCaption(), QStringLiteral("Pole ") + Field + QStringLiteral(" skojarzone z komponentem ")
-                                                        + ObjectName + QStringLiteral(" nie istnieje w bazie!!!"));
-        return;
-    }
-    LoadPictureFile(data->text(Field));
+    // A missing field has been reported; the old picture stays.
+    if (const std::optional<QString> name = ValueFieldText(*this))
+        LoadPictureFile(*name);
 }
 
 // ---- copies and files --------------------------------------------------------------
