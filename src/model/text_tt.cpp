@@ -284,7 +284,9 @@ void TTextTT::WriteBinary(BinaryWriter& out, int v) const
     TThermalObject::WriteBinary(out, v);
     const QString text = GetText();
     if (v <= 128) {
-        out.string(text);
+        const QByteArray bytes = EncodeCodePage(text, CodePageOfCharset(Font.Charset));
+        out.int32(int32_t(bytes.size()));
+        out.bytes(bytes);
     } else {
         QByteArray utf16;
         for (const QChar c : text) {
