@@ -6,6 +6,7 @@
 #include "model/numerator.h"
 #include "model/text_tt.h"
 #include "model/thermal_object.h"
+#include "printer/barcode.h"
 #include "printer/bitmap_picture.h"
 #include "printer/line.h"
 #include "printer/rectangle.h"
@@ -19,7 +20,9 @@ std::unique_ptr<TThermalObject> CreateObject(int typeCode, TLabel* label)
     case otTextTT: return std::make_unique<TTextTT>(label);
     case otNumerator: return std::make_unique<TNumerator>(label);
     case otBitmapPicture: return std::make_unique<TBitmapPicture>(label);
+    case otBarCode: return std::make_unique<TBarCode>(label);
     case otDateTimeTxt: return std::make_unique<TDateTimeTxt>(label);
+    case otAdvancedBarCode: return std::make_unique<TAdvancedBarCode>(label);
     case otAdvancedNumerator: return std::make_unique<TAdvancedNumerator>(label);
     case otAdvancedTextTT: return std::make_unique<TAdvancedTextTT>(label);
     default:
