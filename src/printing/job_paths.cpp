@@ -58,9 +58,17 @@ bool HasHostSideContent(const TLabel& label)
     return false;
 }
 
+bool HasCheckLetterCounting(const TLabel& label)
+{
+    // The name rule alone would also catch plain texts with short names
+    // ("A", "LOT"); only a counter has check letters to recompute.
+    return std::any_of(label.Objects().begin(), label.Objects().end(),
+                       [](const auto& o) { return o->IsNumerator && o->IsCheckLetterCounter(); });
+}
+
 bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 {
-    if (HasCheckLetterCounter(label) || HasHostSideContent(label))
+    if (HasCheckLetterCounting(label) || HasHostSideContent(label))
         return true;
     // A system printer cannot count: a page per label, counters stepping.
     if (family == PrinterFamily::Driver)
@@ -206,7 +214,7 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
         state.RecordsLeft = last < 0 ? -1 : last - position + 1;
         state.RecordsTaken = 0;
         RefreshDatabaseValues(label);
-        int64_t quantity = 1;
+        int64_t quantity = std::max(1, state.RecordQuantity);
         if (label.QuantityFromDatabase)
             quantity = std::clamp<int64_t>(data->integer(label.MapFieldName(label.QuantityField)), 0, INT_MAX);
         state.PrintQuantity = int(quantity);
