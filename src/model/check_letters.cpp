@@ -51,6 +51,13 @@ QString WithCheckLetters(const QString& value)
     return head + QLatin1Char(kFirstLetters[a % 26]) + QLatin1Char(kSecondLetters[Mod26(b)]) + tail;
 }
 
+QString CheckLetterEditForm(const QString& printed)
+{
+    if (printed.size() <= 10)
+        return printed;
+    return printed.left(5) + printed.right(5);
+}
+
 QString CheckLetterValueError(const QString& value, bool allowEmpty)
 {
     if (value.isEmpty())

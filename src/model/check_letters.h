@@ -9,6 +9,10 @@
 // scheme needs (shorter than 10 characters, say) is returned unchanged.
 QString WithCheckLetters(const QString& value);
 
+// The 10-character form the operator edits: the first five and the last
+// five characters of the printed value.
+QString CheckLetterEditForm(const QString& printed);
+
 // The message that rejects an entered 10-character value, or an empty
 // string when the value is acceptable.
 QString CheckLetterValueError(const QString& value, bool allowEmpty);

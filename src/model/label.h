@@ -85,6 +85,12 @@ public:
     // DPL attribute command kept for the job: "A1\r" for XOR, "A2\r" for OR.
     QByteArray AttributeCommand = "A2\r";
 
+    // ---- print settings of the open label (set by the print dialog, not
+    // stored in the label file) -------------------------------------------
+    int32_t ColumnOffset = 0;    // tenths of a millimetre, shift of the whole print
+    uint8_t Cutting = 0;         // 0 off, 1 after the job, 2 after every CutEvery labels
+    int32_t CutEvery = 1;
+
     // ---- document state -------------------------------------------------
     QString FileName;            // full path; empty for a new label
     bool Modified = false;       // label-level change (objects keep their own flag)

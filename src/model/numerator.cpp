@@ -1,11 +1,9 @@
 #include "model/numerator.h"
 
-#include "core/prompter.h"
-#include "data/dataset.h"
+#include "data/record_values.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/xml_values.h"
-#include "settings/lang_resource.h"
 
 TNumerator::TNumerator(TLabel* label, uint8_t type) : TText(label, type)
 {
@@ -104,15 +102,6 @@ void TNumerator::RefreshFromDatabase()
 {
     LoadDateOffsetFromField();
     SetText(GetText());
-    if (Field.isEmpty() || !m_label || !m_label->Data())
-        return;
-    const Dataset& data = *m_label->Data();
-    const QString name = m_label->MapFieldName(Field);
-    if (!data.hasField(name)) {
-        CurrentPrompter().message(WarningCaption(), QStringLiteral("Pole ") + Field
-                                                        + QStringLiteral(" skojarzone z komponentem ") + ObjectName
-                                                        + QStringLiteral(" nie istnieje w bazie!!!"));
-        return;
-    }
-    SetText(data.text(name));
+    if (const std::optional<QString> value = ValueFieldText(*this))
+        SetText(*value);
 }

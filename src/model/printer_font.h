@@ -39,7 +39,7 @@ struct ScreenFontSpec {
 
 ScreenFontSpec ScreenFontFor(int font, int size, int orientation, const PrinterFontContext& ctx);
 
-// A QFont realising the spec (escapement aside, which the painter applies).
+// A QFont with that face and size (escapement aside, which the painter applies).
 QFont MakeScreenFont(const ScreenFontSpec& spec, int extraSpacingPx = 0);
 
 // Registers the substitution of the bitmap face; called before any font is

@@ -114,19 +114,23 @@ bool FdPort::close()
     if (m_fd < 0)
         return true;
     bool ok = true;
-    if (m_kind == Kind::Serial) {
-        // Let the output queue drain, but no longer than a write may take.
-        const long long deadline = MonotonicMs() + m_timeouts.writeBudget(0);
-        while (MonotonicMs() < deadline) {
-            int pending = 0;
-            if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending <= 0)
-                break;
-            ::usleep(5000);
-        }
-    }
     if (m_kind == Kind::Socket)
         ::shutdown(m_fd, SHUT_WR);
-    if (::close(m_fd) != 0 && errno != EINTR) {
+    if (m_kind == Kind::Serial || m_kind == Kind::Socket) {
+        // Wait until the line or the printer has taken what is still queued
+        // (no longer than a stalled write may take): a job is not done while
+        // its last bytes sit in a buffer that closing would throw away.
+        const int limit = m_timeouts.writeStall > 0 ? m_timeouts.writeStall : m_timeouts.writeConstant;
+        const long long deadline = MonotonicMs() + std::max(limit, 1000);
+        int pending = 0;
+        while (::ioctl(m_fd, TIOCOUTQ, &pending) == 0 && pending > 0 && MonotonicMs() < deadline)
+            ::usleep(2000);
+        if (pending > 0) {
+            m_error = QStringLiteral("%1 bytes were not taken by the printer").arg(pending);
+            ok = false;
+        }
+    }
+    if (::close(m_fd) != 0 && errno != EINTR && ok) {
         m_error = ErrnoText(errno);
         ok = false;
     }

@@ -24,13 +24,21 @@ bool IsTerminalPath(const QString& path)
     return tty;
 }
 
+bool LooksLikeSerialDevice(const QString& path)
+{
+    return path.startsWith(QLatin1String("/dev/tty")) || path.startsWith(QLatin1String("/dev/serial/"))
+        || path.startsWith(QLatin1String("/dev/rfcomm"));
+}
+
 std::unique_ptr<FdPort> OpenFilePort(const QString& path, QString* error)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st{};
     const bool device = ::stat(native.constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    const bool create = !path.startsWith(QLatin1String("/dev/"));
     // Non-blocking, so that a FIFO nobody reads fails at once.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (fd < 0) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));

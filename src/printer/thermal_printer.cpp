@@ -135,7 +135,7 @@ void TThermalPrinter::OpenDevice(bool quiet)
             busy();
         return;
     case PortKind::Path:
-        if (IsTerminalPath(PortName)) {
+        if (IsTerminalPath(PortName) || LooksLikeSerialDevice(PortName)) {
             ClosePortHandle();
             if (auto port = OpenSerialPath(PortName, line))
                 InstallPort(std::move(port), this);

@@ -5,3 +5,8 @@ PrintState& GlobalPrintState()
     static PrintState state;
     return state;
 }
+
+bool WalksRecords(RecordMode mode)
+{
+    return mode != RecordMode::CurrentRecord && mode != RecordMode::ChosenRecords;
+}

@@ -23,6 +23,13 @@ TEST(CheckLetters, ComputedFromFirstAndLastFiveCharacters)
         EXPECT_EQ(WithCheckLetters(QString::fromUtf8(c.value)), QString::fromUtf8(c.expected)) << c.value;
 }
 
+TEST(CheckLetters, EditFormDropsTheLetters)
+{
+    EXPECT_EQ(CheckLetterEditForm(QStringLiteral("612ABKQ00001")), QStringLiteral("612AB00001"));
+    EXPECT_EQ(CheckLetterEditForm(WithCheckLetters(QStringLiteral("101ZZ12345"))), QStringLiteral("101ZZ12345"));
+    EXPECT_EQ(CheckLetterEditForm(QStringLiteral("12345")), QStringLiteral("12345"));
+}
+
 TEST(CheckLetters, ValidationMessagesInOrder)
 {
     struct Case { const char* value; bool allowEmpty; const char* message; };

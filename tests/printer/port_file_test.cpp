@@ -4,6 +4,7 @@
 #include "printer/port_names.h"
 #include "printer/port_transport.h"
 #include "printer/thermal_printer.h"
+#include "settings/lang_resource.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -53,6 +54,27 @@ TEST_F(HomeTest, UnwritableFileAsksRetryOnFirstWrite)
     EXPECT_THROW(p.Send("x"), TagoraError);
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_EQ(prompter->prompts[0].kind, "retryCancel");
+}
+
+TEST_F(HomeTest, MissingDevicePathsAreNeverCreated)
+{
+    ScopedRecordingPrompter prompter;
+    const QString serial = QStringLiteral("/dev/ttyTagoraTest9");
+    const QString printer = QStringLiteral("/dev/usb/tagora-test-lp9");
+    ASSERT_FALSE(QFile::exists(serial));
+    TThermalPrinter p(serial);
+    p.OpenPort();
+    EXPECT_FALSE(p.IsOpen());
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, GetLangText("strChosenPortIsBusy") + ": " + serial + ".");
+    p.SetPort(printer);
+    p.OpenPort();
+    EXPECT_FALSE(p.IsOpen());
+    EXPECT_EQ(prompter->prompts.size(), 1u);  // a printer device says nothing until the write
+    EXPECT_FALSE(QFile::exists(serial));
+    EXPECT_FALSE(QFile::exists(printer));
+    QFile::remove(serial);
+    QFile::remove(printer);
 }
 
 TEST_F(HomeTest, PrinterPortDeviceFromSettings)

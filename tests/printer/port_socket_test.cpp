@@ -117,3 +117,30 @@ TEST_F(HomeTest, RefusedConnectionCancelRaisesNoConnection)
     EXPECT_EQ(prompter->prompts.size(), 2u);
     EXPECT_FALSE(p.IsOpen());
 }
+
+TEST_F(HomeTest, BytesThePrinterNeverTookAreReportedAtClose)
+{
+    TIniFile::Program().WriteInteger("PortSettings", "SocketWriteTimeout", 300);
+    // A printer that accepts the connection and then reads nothing.
+    const int deaf = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int small = 2048;
+    ::setsockopt(deaf, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(deaf, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(deaf, 1), 0);
+    ::getsockname(deaf, reinterpret_cast<sockaddr*>(&a), &len);
+
+    ScopedRecordingPrompter prompter;
+    TThermalPrinter p(SocketUri(ntohs(a.sin_port)));
+    p.OpenPort();
+    ASSERT_TRUE(p.IsOpen());
+    p.Send(AllByteValues(12000));
+    EXPECT_FALSE(p.ClosePort());
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].kind, "message");
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(GetLangText("strNoPrinterConnection")));
+    ::close(deaf);
+}

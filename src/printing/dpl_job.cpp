@@ -1,0 +1,160 @@
+// DPL jobs: Citizen and Datamax printers and every model without a language
+// of its own.
+#include "core/ini_file.h"
+#include "core/rounding.h"
+#include "core/strformat.h"
+#include "model/label.h"
+#include "printer/thermal_printer.h"
+#include "printing/composers.h"
+#include "printing/job_steps.h"
+#include "printing/print_log.h"
+#include "printing/print_state.h"
+#include "printing/wait_cursor.h"
+
+namespace {
+
+constexpr int kShortestLengthForMax = 548;  // 0.1 mm
+constexpr int kMaxLengthCap = 4000;         // 0.01 inch
+
+QByteArray Stx(const char* command)
+{
+    return QByteArray(1, TThermalPrinter::Stx()) + command;
+}
+
+int MaxLabelLength(int length)
+{
+    const int configured = TIniFile::Program().ReadInteger(QStringLiteral("Settings"),
+                                                           QStringLiteral("MaxLabelLength"), 0);
+    if (configured != 0)
+        return configured;
+    return std::min(kMaxLengthCap, 3 * TenthMmToInch100(std::max(length, kShortestLengthForMax)));
+}
+
+void SendMemoryClearing(TThermalPrinter& p, const TLabel& label, int model)
+{
+    if (model == 0)
+        p.Send(Stx("XB\r\n"));
+    else if (model == 9 || model == 37 || label.Native)
+        p.Send(Stx("XA\r\n"));
+    else
+        p.Send(Stx("XB\r\n"));
+
+    if (model == 0) {
+        p.Send(Stx("qB\r\n"));
+    } else if (model == 9) {
+        p.Send(Stx("qA") + Stx("qB\r\n"));
+    } else if (model == 37) {
+        p.Send(Stx("qA\r\n"));
+    } else {
+        p.Send(Stx("qC\r\n"));
+        if (model == 7 || model == 12)
+            p.Send(Stx("zC\r\n"));
+    }
+    if (IsDatamax(model))
+        p.Send(QByteArray("\x01" "D", 2));  // fixed bytes, whatever the control characters
+}
+
+// Cutter and peeler of the models that have them, from the model's own
+// settings section.
+void SendAccessory(TThermalPrinter& p, const TLabel& label, int model)
+{
+    if (model != 26 && model != 27 && model != 30 && model != 33)
+        return;
+    const int installed = TIniFile::Program().ReadInteger(PrinterModelName(model),
+                                                          QStringLiteral("Installed"), 0);
+    if (installed == 1 && label.Cutting != 0)
+        p.Send(Stx("V1"));
+    else if (installed == 2)
+        p.Send(Stx("V4"));
+    else
+        p.Send(Stx("V0"));
+}
+
+void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model, const QByteArray& speed)
+{
+    if (state.SendBitmaps && !state.DontClearPrinterMemory)
+        SendMemoryClearing(p, label, model);
+    p.Send(Stx("n\r\n"));
+    p.Send(Stx("") + Sprintf("O%.4d\r\n", TenthMmToInch100(label.OffsetY)));
+    p.Send(Stx("") + Sprintf("f%.3d\r\n", TenthMmToInch100(label.CutterOffset)));
+    switch (label.PaperKind) {
+    case 0:
+        p.Send(Stx("c0000\r\n"));
+        p.Send(Stx("e\r\n"));
+        break;
+    case 1:
+        p.Send(Stx("") + Sprintf("c%.4d\r\n", TenthMmToInch100(LabelLength(label))));
+        break;
+    case 2:
+        p.Send(Stx("r\r\n"));
+        break;
+    default:
+        break;
+    }
+    p.Send(Stx("") + Sprintf("M%.4d\r\n", MaxLabelLength(LabelLength(label))));
+    if (model == 15) {
+        const int total = label.Columns * (label.ColumnGap + LabelWidthAcross(label));
+        p.Send(Stx("\033") + Sprintf("w%.4d\r\n", TenthMmToInch100(total)));
+    }
+    p.Send(Stx("S") + speed + "\r\n");
+    SendAccessory(p, label, model);
+    if (state.SendBitmaps)
+        RunGraphicsPrePass(label, state, PrinterFamily::Dpl);
+    p.Send(Stx("L\r"));
+    p.Send(Sprintf("D%d%d\r\n", label.HPixelSize, label.VPixelSize));
+    if (!label.AttributeCommand.isEmpty())
+        p.Send(label.AttributeCommand);
+    if (model != 0 && model != 1 && model != 4 && model != 5 && model != 6)
+        p.Send("ySWE\r");
+}
+
+void SendTrailer(TThermalPrinter& p, const TLabel& label, const PrintState& state, int model,
+                 const QByteArray& speed)
+{
+    p.Send(Sprintf("C%.4d\r\n", TenthMmToInch100(label.ColumnOffset)));
+    if (model != 9)
+        p.Send(Sprintf(":%.4d\r\n", label.CutEvery));
+    p.Send(Sprintf("H%.2d\r\n", label.HeadHeat));
+    p.Send("P" + speed + "\r\n");
+    p.Send("S" + speed + "\r\n");
+    p.Send("p" + speed + "\r\n");
+    p.Send(Sprintf("Q%.4d\r\n", int(CeilDiv(state.PrintQuantity, label.Columns))));
+    if (label.NoOfCopies > 1)
+        p.Send(Sprintf("^%.2d\r\n", label.NoOfCopies));
+    p.Send("E\r\n");
+    if (label.Cutting == 1)
+        p.Send(Stx("o\r"));
+}
+
+}  // namespace
+
+void ComposeDplJob(TLabel& label, PrintState& state)
+{
+    if (state.PrintQuantity == 0)
+        return;
+    WaitCursor wait;
+    TThermalPrinter& p = JobPrinter(label);
+    const int model = p.Type;
+    state.GraphicsNamePrefix = FileNameOnly(label.FileName).left(IsOldCitizen(model) ? 4 : 12);
+    NormalizeColumns(label);
+    const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), model);
+    // In a fast database job only the first record sends the format; the
+    // later ones send their field updates and recall it.
+    const bool fullFormat = !state.FastDatabasePrinting || state.FirstFastRecord;
+
+    if (fullFormat)
+        SendHeader(p, label, state, model, speed);
+    ColumnRules rules;
+    rules.family = PrinterFamily::Dpl;
+    rules.pitch = LabelWidthAcross(label);
+    rules.hexCountersFixed = true;
+    RunColumns(label, state, rules);
+    if (fullFormat)
+        SendTrailer(p, label, state, model, speed);
+    else
+        p.Send(Stx("G\r\n"));
+
+    state.FirstFastRecord = false;
+    if (label.SaveToLog.Active)
+        WriteLogLine(label, state);
+}

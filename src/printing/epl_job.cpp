@@ -1,0 +1,47 @@
+// EPL jobs (models 31, 32, 38).
+#include "core/strformat.h"
+#include "model/label.h"
+#include "printer/thermal_printer.h"
+#include "printing/composers.h"
+#include "printing/job_steps.h"
+#include "printing/print_state.h"
+#include "printing/wait_cursor.h"
+
+void ComposeEplJob(TLabel& label, PrintState& state)
+{
+    if (state.PrintQuantity == 0)
+        return;
+    WaitCursor wait;
+    TThermalPrinter& p = JobPrinter(label);
+    const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
+    const int length = LabelDots(label, LabelLength(label));
+
+    p.Send("\r\n\r\n");
+    if (label.PaperKind == 0)
+        p.Send(Sprintf("Q%d,019\r\n", length));
+    else if (label.PaperKind == 1)
+        p.Send(Sprintf("Q%d,0\r\n", length));
+    p.Send(Sprintf("q%d\r\n", LabelDots(label, LabelWidthAcross(label))));
+    p.Send("R0,0\r\n");
+    p.Send("WN\r\n");
+    if (state.SendBitmaps && !state.DontClearPrinterMemory) {
+        p.Send("GK\"*\"\r\n");  // every stored graphic
+        p.Send("FK\"*\"\r\n");  // every stored form
+    }
+    p.Send("S" + speed + "\r\n");
+    p.Send(Sprintf("D%d\r\n", label.HeadHeat));
+    p.Send(label.PrintDirection <= 1 ? "ZB\n" : "ZT\n");
+    p.Send("O\r\n");
+    p.Send("JB\r\n");
+    const int columns = NormalizeColumns(label);
+    if (state.SendBitmaps) {
+        RunGraphicsPrePass(label, state, PrinterFamily::Epl);
+        p.Send("\r\n");
+    }
+    p.Send("N\r\n");
+    ColumnRules rules;
+    rules.family = PrinterFamily::Epl;
+    rules.pitch = LabelWidthAcross(label);
+    RunColumns(label, state, rules);
+    p.Send(Sprintf("P%d,%d\r\n", int(CeilDiv(state.PrintQuantity, columns)), label.NoOfCopies));
+}

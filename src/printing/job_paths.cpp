@@ -1,0 +1,262 @@
+#include "printing/job_paths.h"
+
+#include "data/dataset.h"
+#include "model/label.h"
+#include "model/label_counters.h"
+#include "printer/thermal_printer.h"
+#include "printing/composers.h"
+#include "printing/driver_job.h"
+#include "printing/job_steps.h"
+#include "printing/label_refresh.h"
+#include "printing/print_state.h"
+
+#include <algorithm>
+#include <climits>
+
+PrinterFamily JobFamily(const TLabel& label)
+{
+    const int model = const_cast<TLabel&>(label).ThermalPrinter().Type;
+    if (IsAstroMed(model))
+        return PrinterFamily::AstroMed;
+    if (IsSato(model))
+        return PrinterFamily::Sato;
+    if (IsTsc(model))
+        return PrinterFamily::Tsc;
+    if (IsEpl(model))
+        return PrinterFamily::Epl;
+    if (IsZpl(model))
+        return PrinterFamily::Zpl;
+    if (IsDriverModel(label.Printer))
+        return PrinterFamily::Driver;
+    return PrinterFamily::Dpl;
+}
+
+void RunComposer(PrinterFamily family, TLabel& label, PrintState& state, DriverSession* session)
+{
+    switch (family) {
+    case PrinterFamily::AstroMed: ComposeAstroMedJob(label, state); break;
+    case PrinterFamily::Sato: ComposeSatoJob(label, state); break;
+    case PrinterFamily::Tsc: ComposeTscJob(label, state); break;
+    case PrinterFamily::Epl: ComposeEplJob(label, state); break;
+    case PrinterFamily::Zpl: ComposeZplJob(label, state); break;
+    case PrinterFamily::Driver: PrintThroughDriver(label, state, session); break;
+    case PrinterFamily::Dpl: ComposeDplJob(label, state); break;
+    }
+}
+
+bool HasHostSideContent(const TLabel& label)
+{
+    for (const auto& object : label.Objects()) {
+        if (object->ObjectName.toUpper().contains(QLatin1String("SUMAKONTROLNA")))
+            return true;
+        const ObjectRole role = object->Role();
+        if (role == ObjectRole::TrueType && object->IsNumerator)
+            return true;
+        if (role == ObjectRole::Counter && object->IsNumerator && object->HexCounter)
+            return true;
+    }
+    return false;
+}
+
+bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
+{
+    if (HasCheckLetterCounter(label) || HasHostSideContent(label))
+        return true;
+    // A system printer cannot count: a page per label, counters stepping.
+    if (family == PrinterFamily::Driver)
+        return std::any_of(label.Objects().begin(), label.Objects().end(),
+                           [](const auto& o) { return IsCounterLike(*o); });
+    return false;
+}
+
+JobOutput::JobOutput(TLabel& label, PrinterFamily family) : m_label(label)
+{
+    if (family == PrinterFamily::Driver) {
+        m_driver = std::make_unique<DriverSession>(label);
+        return;
+    }
+    TThermalPrinter& printer = label.ThermalPrinter();
+    // A port the caller attached (a gathered file, a test) is used as it is.
+    if (!printer.IsOpen())
+        printer.OpenPort();
+    m_portOpened = true;
+}
+
+JobOutput::~JobOutput()
+{
+    if (m_portOpened)
+        m_label.ThermalPrinter().ClosePort();
+}
+
+void JobOutput::Finish()
+{
+    if (m_driver)
+        m_driver->Finish();
+    if (m_portOpened) {
+        m_label.ThermalPrinter().ClosePort();
+        m_portOpened = false;
+    }
+}
+
+namespace {
+
+// Puts back what the label-by-label loop changed, also when a pass fails.
+class HostLoopScope {
+public:
+    HostLoopScope(TLabel& label, PrintState& state)
+        : m_label(label), m_state(state), m_quantity(state.PrintQuantity),
+          m_copies(label.NoOfCopies), m_sendBitmaps(state.SendBitmaps)
+    {
+        RememberCounterStarts(label);
+    }
+    ~HostLoopScope()
+    {
+        RestoreCounterStarts(m_label);
+        m_state.SendBitmaps = m_sendBitmaps;
+        m_state.PrintQuantity = m_quantity;
+        m_label.NoOfCopies = m_copies;
+    }
+
+private:
+    TLabel& m_label;
+    PrintState& m_state;
+    int m_quantity, m_copies;
+    bool m_sendBitmaps;
+};
+
+// One pass per distinct label, each printing that label's copies; the
+// counters step between passes and go back to their starts at the end
+// unless they keep their value.
+PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output)
+{
+    const bool hostContent = HasHostSideContent(label);
+    HostLoopScope scope(label, state);
+    const int copies = std::max(1, label.NoOfCopies);
+    const int64_t passes = CeilDiv(std::max(0, state.PrintQuantity), copies);
+    state.PrintQuantity = copies;
+    // Every pass prints the same records; the last one leaves the table
+    // where a single job would.
+    Dataset* data = label.Data();
+    const bool onRecord = data && !data->eof();
+    const int64_t start = onRecord ? data->bookmark() : 0;
+    const int64_t recordsLeft = state.RecordsLeft;
+    for (int64_t pass = 1; pass <= passes; ++pass) {
+        if (pass > 1) {
+            if (state.StopRequested)
+                return PathResult::Stopped;
+            if (!hostContent)
+                state.SendBitmaps = false;  // graphics go with the first pass only
+            if (onRecord)
+                data->gotoBookmark(start);
+            state.RecordsLeft = recordsLeft;
+            state.RecordsTaken = 0;
+        }
+        RunComposer(family, label, state, output.Driver());
+        StepCounters(label);
+    }
+    return PathResult::Done;
+}
+
+}  // namespace
+
+PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output)
+{
+    if (NeedsHostSideLoop(label, family))
+        return RunHostSideLoop(label, state, family, output);
+    RunComposer(family, label, state, output.Driver());
+    // The printer counted the batch; the label follows it.
+    if (family != PrinterFamily::Driver)
+        AdvanceCounters(label, state.PrintQuantity / std::max(1, label.NoOfCopies));
+    return PathResult::Done;
+}
+
+PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int rangeTo, int count)
+{
+    Dataset* data = label.Data();
+    if (!data)
+        return PathResult::Done;
+    const PrinterFamily family = JobFamily(label);
+    JobOutput output(label, family);
+    int64_t position = 1;  // of the current record in the records this print takes
+    int64_t last = -1;
+    switch (state.Mode) {
+    case RecordMode::AllRecords:
+        data->first();
+        break;
+    case RecordMode::Range:
+        data->first();
+        for (int k = 1; k < rangeFrom && !data->eof(); ++k) {
+            data->next();
+            ++position;
+        }
+        last = rangeTo;
+        break;
+    case RecordMode::FromCurrentCount:
+        last = count;
+        break;
+    default:
+        break;
+    }
+    PathResult result = PathResult::Done;
+    while (!data->eof() && (last < 0 || position <= last)) {
+        if (state.StopRequested) {
+            result = PathResult::Stopped;
+            break;
+        }
+        state.RecordsLeft = last < 0 ? -1 : last - position + 1;
+        state.RecordsTaken = 0;
+        RefreshDatabaseValues(label);
+        int64_t quantity = 1;
+        if (label.QuantityFromDatabase)
+            quantity = std::clamp<int64_t>(data->integer(label.MapFieldName(label.QuantityField)), 0, INT_MAX);
+        state.PrintQuantity = int(quantity);
+        // A record that asks for no labels is passed over.
+        if (quantity > 0 && PrintLabels(label, state, family, output) == PathResult::Stopped) {
+            result = PathResult::Stopped;
+            break;
+        }
+        int64_t taken = state.RecordsTaken;
+        if (taken == 0 && !data->eof()) {
+            data->next();  // a composer that does not walk the table
+            taken = 1;
+        }
+        position += taken;
+    }
+    state.RecordsLeft = -1;
+    output.Finish();
+    return result;
+}
+
+PathResult RunChosenRecords(TLabel& label, PrintState& state, const std::vector<int64_t>& rows)
+{
+    Dataset* data = label.Data();
+    if (!data || rows.empty())
+        return PathResult::Done;
+    const PrinterFamily family = JobFamily(label);
+    JobOutput output(label, family);
+    PathResult result = PathResult::Done;
+    for (int64_t row : rows) {
+        if (state.StopRequested) {
+            result = PathResult::Stopped;
+            break;
+        }
+        data->gotoBookmark(row);
+        RefreshDatabaseValues(label);
+        if (PrintLabels(label, state, family, output) == PathResult::Stopped) {
+            result = PathResult::Stopped;
+            break;
+        }
+    }
+    output.Finish();
+    return result;
+}
+
+PathResult RunSingleJob(TLabel& label, PrintState& state)
+{
+    NormalizeColumns(label);
+    const PrinterFamily family = JobFamily(label);
+    JobOutput output(label, family);
+    const PathResult result = PrintLabels(label, state, family, output);
+    output.Finish();
+    return result;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The three ways the print command turns a label into jobs (a loop over the
+// table's records, the rows chosen in the database window, one job), and
+// the one rule they share for printing PrintQuantity labels of the current
+// values: a batch the printer counts, or label by label when the printer
+// cannot advance the label's content.
+#include "printer/catalogue.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TLabel;
+class DriverSession;
+struct PrintState;
+
+// The composer a label's jobs go to, whichever path runs them: the model of
+// the label's printer object decides, the label's own model for the driver.
+PrinterFamily JobFamily(const TLabel& label);
+void RunComposer(PrinterFamily family, TLabel& label, PrintState& state, DriverSession* session);
+
+// Content the printer cannot count by itself: an object named with
+// "SUMAKONTROLNA", a TrueType counter, a hexadecimal printer-font counter.
+bool HasHostSideContent(const TLabel& label);
+// Whether this label's jobs are printed label by label on the program's side.
+bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family);
+
+// The open output of a print: the label's port, or a driver document for
+// the driver models. Closed (the document dropped unprinted) on every way
+// out unless finished.
+class JobOutput {
+public:
+    JobOutput(TLabel& label, PrinterFamily family);
+    ~JobOutput();
+    JobOutput(const JobOutput&) = delete;
+    JobOutput& operator=(const JobOutput&) = delete;
+    DriverSession* Driver() const { return m_driver.get(); }
+    void Finish();
+
+private:
+    TLabel& m_label;
+    std::unique_ptr<DriverSession> m_driver;
+    bool m_portOpened = false;
+};
+
+enum class PathResult { Done, Stopped };
+
+// PrintQuantity labels of the label's current values, counters brought to
+// where the printer left them. Stopped: a stop request ended a label-by-
+// label run between two labels.
+PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output);
+
+// The table's records in the state's record mode (all, all from the current
+// one, a range, or a count from the current one).
+PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int rangeTo, int count);
+// The given rows (bookmarks), PrintQuantity labels each.
+PathResult RunChosenRecords(TLabel& label, PrintState& state, const std::vector<int64_t>& rows);
+// One job of PrintQuantity labels of the current values.
+PathResult RunSingleJob(TLabel& label, PrintState& state);

@@ -1,0 +1,144 @@
+#include "printing/job_steps.h"
+
+#include "core/rounding.h"
+#include "data/dataset.h"
+#include "model/counter_text.h"
+#include "model/label.h"
+#include "model/thermal_object.h"
+#include "printing/print_state.h"
+
+#include <algorithm>
+
+int NormalizeColumns(TLabel& label)
+{
+    if (label.Columns < 1)
+        label.Columns = 1;
+    return label.Columns;
+}
+
+int LabelLength(const TLabel& label)
+{
+    return (label.PrintDirection == 1 || label.PrintDirection == 3) ? label.WidthMM : label.HeightMM;
+}
+
+int LabelWidthAcross(const TLabel& label)
+{
+    return (label.PrintDirection == 1 || label.PrintDirection == 3) ? label.HeightMM : label.WidthMM;
+}
+
+int LabelDots(const TLabel& label, int tenthMm)
+{
+    return TenthMmToDots(tenthMm, label.Dpi());
+}
+
+int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return a / b + (a % b > 0 ? 1 : 0);
+}
+
+TThermalPrinter& JobPrinter(TLabel& label)
+{
+    return label.ThermalPrinter();
+}
+
+QString FileNameOnly(const QString& path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+ObjectCall MakeObjectCall(const TLabel& label, const TThermalObject& object, int column,
+                          int xShift, int yShift, bool hexCountersFixed)
+{
+    ObjectCall call;
+    call.labelWidth = label.WidthMM;
+    call.labelHeight = label.HeightMM;
+    call.yShift = yShift;
+    call.xShift = xShift;
+    call.direction = label.PrintDirection;
+    call.column = column;
+    const ObjectRole role = object.Role();
+    const bool countable = role == ObjectRole::Counter || role == ObjectRole::Barcode;
+    const bool fixedHex = hexCountersFixed && role == ObjectRole::Counter && object.HexCounter;
+    if (countable && object.IsNumerator && !fixedHex) {
+        call.text = AdvanceText(object.GetText(), int64_t(column - 1) * object.Step, object.HexCounter);
+        call.increment = int64_t(object.Step) * label.Columns;
+    } else {
+        call.text = object.GetText();
+        call.increment = 0;
+    }
+    return call;
+}
+
+namespace {
+
+// Moves to the next record after a column when the print walks the table.
+// Returns false when no further column can be filled.
+bool NextColumnRecord(Dataset* data, RecordMode mode, int64_t& recordsLeft, int64_t* taken)
+{
+    if (!data || !WalksRecords(mode) || data->eof())
+        return true;
+    data->next();
+    if (taken)
+        ++*taken;
+    if (recordsLeft > 0)
+        --recordsLeft;
+    return !data->eof() && recordsLeft != 0;
+}
+
+}  // namespace
+
+void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
+{
+    const int columns = NormalizeColumns(label);
+    Dataset* data = rules.fromRecord ? label.Data() : nullptr;
+    for (int column = 1; column <= columns; ++column) {
+        const int yShift = (column - 1) * label.ColumnYShift;
+        const int xShift = (column - 1) * (label.ColumnGap + rules.pitch);
+        for (const auto& object : label.Objects()) {
+            // Invisible objects still take their record's value: other
+            // objects may be fed from them.
+            if (column > 1 && data && !data->eof())
+                object->RefreshFromDatabase();
+            if (object->Invisible)
+                continue;
+            object->Emit(rules.family, MakeObjectCall(label, *object, column, xShift, yShift,
+                                                      rules.hexCountersFixed));
+        }
+        if (!NextColumnRecord(data, state.Mode, state.RecordsLeft, &state.RecordsTaken))
+            break;
+    }
+}
+
+void RunGraphicsPrePass(TLabel& label, PrintState& state, PrinterFamily family)
+{
+    const int columns = NormalizeColumns(label);
+    Dataset* data = label.Data();
+    const bool haveRecord = data && !data->eof();
+    const int64_t start = haveRecord ? data->bookmark() : 0;
+    int64_t recordsLeft = state.RecordsLeft;
+    bool moved = false;
+    for (int column = 1; column <= columns; ++column) {
+        for (const auto& object : label.Objects()) {
+            if (object->Invisible)
+                continue;
+            if (object->Role() == ObjectRole::TrueType && column > 1 && data && !data->eof())
+                object->RefreshFromDatabase();
+            object->DownloadGraphic(family, column, label.PrintDirection);
+        }
+        if (column == columns)
+            break;
+        const bool more = NextColumnRecord(data, state.Mode, recordsLeft, nullptr);
+        moved = moved || (data && WalksRecords(state.Mode));
+        if (!more)
+            break;
+    }
+    if (haveRecord && moved) {
+        data->gotoBookmark(start);
+        // The TrueType texts hold the last column's values now; the job's
+        // first column (and the log) need the current record's.
+        for (const auto& object : label.Objects())
+            if (object->Role() == ObjectRole::TrueType)
+                object->RefreshFromDatabase();
+    }
+}

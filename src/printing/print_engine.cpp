@@ -1,0 +1,211 @@
+#include "printing/print_engine.h"
+
+#include "core/code_page.h"
+#include "core/errors.h"
+#include "core/ini_file.h"
+#include "core/prompter.h"
+#include "data/dataset.h"
+#include "model/label.h"
+#include "printer/thermal_printer.h"
+#include "printing/job_paths.h"
+#include "printing/job_steps.h"
+#include "printing/label_refresh.h"
+#include "printing/print_interaction.h"
+#include "printing/print_state.h"
+#include "settings/lang_resource.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cups/cups.h>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+bool HasDatabase(const TLabel& label)
+{
+    return label.FullDatabaseName.size() >= 4;
+}
+
+void ApplyBeforePrintParameters(TLabel& label, PrintInteraction& interaction)
+{
+    if (!QFileInfo::exists(TIniFile::ProgramIniPath()) || label.FileName.isEmpty())
+        return;
+    if (!TIniFile::Program().ReadBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), false))
+        return;
+    QFile file(ParameterFileFor(label.FileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    interaction.ApplyParameterLine(label, DecodeUtf8OrCp1250(line));
+}
+
+PrintDialogValues DialogFromLabel(TLabel& label, const PrintState& state)
+{
+    PrintDialogValues v;
+    v.model = label.Printer;
+    v.quantity = state.DialogQuantity > 0 ? state.DialogQuantity : 1;
+    v.copies = label.NoOfCopies;
+    v.headHeat = label.HeadHeat;
+    v.printSpeed = label.PrintSpeed;
+    v.offsetY = label.OffsetY;
+    v.cutterOffset = label.CutterOffset;
+    v.columnOffset = label.ColumnOffset;
+    v.cutting = label.Cutting;
+    v.cutEvery = label.Cutting == 2 ? label.CutEvery : 1;
+    v.direction = label.PrintDirection;
+    v.columns = label.Columns;
+    v.columnGap = label.ColumnGap;
+    v.columnYShift = label.ColumnYShift;
+    v.sendBitmaps = state.SendBitmaps;
+    v.dontClearPrinterMemory = state.DontClearPrinterMemory;
+    v.quantityFromDatabase = label.QuantityFromDatabase;
+    v.quantityField = label.QuantityField;
+    v.recordMode = state.Mode;
+    v.rangeFrom = state.RangeFrom;
+    v.rangeTo = state.RangeTo;
+    v.rangeCount = state.RangeCount;
+    return v;
+}
+
+void DialogToLabel(const PrintDialogValues& v, TLabel& label, PrintState& state)
+{
+    label.QuantityFromDatabase = v.quantityFromDatabase;
+    label.QuantityField = v.quantityField;
+    state.SendBitmaps = v.sendBitmaps;
+    state.DontClearPrinterMemory = v.dontClearPrinterMemory;
+    // Only what is stored with the label marks it changed; the number of
+    // labels belongs to the print, not to the label.
+    if (label.HeadHeat != v.headHeat || label.PrintSpeed != v.printSpeed || label.NoOfCopies != v.copies)
+        label.Modified = true;
+    label.HeadHeat = v.headHeat;
+    label.PrintSpeed = v.printSpeed;
+    label.NoOfCopies = v.copies;
+    label.OffsetY = v.offsetY;
+    label.CutterOffset = v.cutterOffset;
+    label.ColumnOffset = v.columnOffset;
+    label.Cutting = v.cutting;
+    state.Cutting = v.cutting;
+    label.CutEvery = (v.cutting == 0 || v.cutting == 1) ? 9999 : v.cutEvery;
+    state.CutEvery = label.CutEvery;
+    label.PrintDirection = v.direction;
+    label.Columns = v.columns;
+    label.ColumnGap = v.columnGap;
+    label.ColumnYShift = v.columnYShift;
+
+    state.DialogQuantity = v.quantity;
+    state.Mode = v.recordMode;
+    state.RangeFrom = v.rangeFrom;
+    state.RangeTo = v.rangeTo;
+    state.RangeCount = v.rangeCount;
+}
+
+void ApplyProgramWideVariable(TLabel& label)
+{
+    const TIniFile ini = TIniFile::Program();
+    const QString name = ini.ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Nazwa"));
+    if (name.isEmpty())
+        return;
+    const QString value = ini.ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Wartosc"));
+    for (const auto& object : label.Objects())
+        if (object->ObjectName.compare(name, Qt::CaseInsensitive) == 0)
+            object->SetText(value);
+}
+
+PrintOutcome Outcome(PathResult result)
+{
+    return result == PathResult::Stopped ? PrintOutcome::Stopped : PrintOutcome::Printed;
+}
+
+PrintOutcome RunPath(TLabel& label, PrintState& state, PrintInteraction& interaction)
+{
+    const bool tableOpen = label.Data() != nullptr;
+    if (tableOpen && state.Mode == RecordMode::ChosenRecords) {
+        state.PrintQuantity = state.DialogQuantity;
+        return Outcome(RunChosenRecords(label, state, interaction.SelectedRecords(label)));
+    }
+    if (tableOpen && state.Mode != RecordMode::CurrentRecord)
+        return Outcome(RunRecordLoop(label, state, state.RangeFrom, state.RangeTo, state.RangeCount));
+    state.Mode = RecordMode::CurrentRecord;
+    state.PrintQuantity = state.DialogQuantity;
+    return Outcome(RunSingleJob(label, state));
+}
+
+}  // namespace
+
+QString ParameterFileFor(const QString& labelFile)
+{
+    const int slash = std::max(labelFile.lastIndexOf(QLatin1Char('/')), labelFile.lastIndexOf(QLatin1Char('\\')));
+    const int dot = labelFile.lastIndexOf(QLatin1Char('.'));
+    return (dot > slash ? labelFile.left(dot) : labelFile) + QStringLiteral(".par");
+}
+
+bool IsSpoolerPortName(const QString& port)
+{
+    const QString upper = port.toUpper();
+    if (port.isEmpty() || port.contains(QLatin1Char('\\')) || port.startsWith(QLatin1Char('/')))
+        return false;
+    if ((upper.contains(QLatin1String("COM")) || upper.contains(QLatin1String("LPT"))) && port.contains(QLatin1Char(':')))
+        return false;
+    return !port.contains(QLatin1String("://")) && !port.contains(QLatin1String(":\\"));
+}
+
+QString FindSpoolerQueue(const QString& port)
+{
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QString found;
+    const QByteArray wanted = port.toUtf8();
+    for (int i = 0; i < count && found.isEmpty(); ++i) {
+        const char* uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
+        if (wanted == dests[i].name || (uri && wanted == uri))
+            found = QString::fromUtf8(dests[i].name);
+    }
+    cupsFreeDests(count, dests);
+    return found;
+}
+
+PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteraction& interaction)
+{
+    state.StopRequested = false;
+    try {
+        const TIniFile ini = TIniFile::Program();
+        if (HasDatabase(label) && label.Data() && ini.ReadBool(kSettings, QStringLiteral("ShowDBWindow"), true)) {
+            const QString caption = GetLangText(QStringLiteral("strChooseRecordsToPrint")) + QStringLiteral(" - ")
+                + FileNameOnly(label.FullDatabaseName);
+            if (!interaction.ChooseRecords(label, caption))
+                return PrintOutcome::Cancelled;
+            RefreshDatabaseValues(label);
+            RefreshMultipliers(label);
+        }
+        RefreshDates(label);
+        ApplyBeforePrintParameters(label, interaction);
+        if (!interaction.AskValuesBeforePrint(label))
+            return PrintOutcome::Cancelled;
+        RecomputeDerived(label);
+
+        PrintDialogValues values = DialogFromLabel(label, state);
+        if (!interaction.RunPrintDialog(label, values))
+            return PrintOutcome::Cancelled;
+
+        // A driver model never writes to the label's port.
+        const QString port = label.ThermalPrinter().PortName;
+        if (!IsDriverModel(label.Printer) && IsSpoolerPortName(port) && FindSpoolerQueue(port).isEmpty()) {
+            CurrentPrompter().message(WarningCaption(), GetLangText(QStringLiteral("strUSBPrinterNotFound")) + QStringLiteral("!"));
+            return PrintOutcome::Refused;
+        }
+        ApplyProgramWideVariable(label);
+        DialogToLabel(values, label, state);
+        if (state.FastDatabasePrinting)
+            state.FirstFastRecord = true;
+        return RunPath(label, state, interaction);
+    } catch (const TagoraError& e) {
+        CurrentPrompter().message(ErrorCaption(), e.text());
+    } catch (const std::exception& e) {
+        CurrentPrompter().message(ErrorCaption(), QString::fromLocal8Bit(e.what()));
+    }
+    state.RecordsLeft = -1;
+    return PrintOutcome::Failed;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The print command of a label window: from the operator's "Print" to the
+// last byte sent. Every question goes through the PrintInteraction, every
+// message through the prompter, so the command runs the same headless.
+#include <QString>
+
+class TLabel;
+struct PrintState;
+class PrintInteraction;
+
+enum class PrintOutcome {
+    Printed,    // the chosen labels were sent
+    Cancelled,  // the operator cancelled before anything was sent
+    Refused,    // a check before printing failed (message shown)
+    Stopped,    // a stop request ended the job between two labels
+    Failed,     // the job ended with an error (message shown)
+};
+
+PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteraction& interaction);
+
+// The ".par" file that goes with a label file (same name, extension ".par").
+QString ParameterFileFor(const QString& labelFile);
+// True for a port name that means a system print queue rather than a
+// device, a file or a network address.
+bool IsSpoolerPortName(const QString& port);
+// The print queue reached by a spooler port name: the CUPS queue whose name
+// or device URI is the port name; empty when there is none.
+QString FindSpoolerQueue(const QString& port);

@@ -1,0 +1,67 @@
+#include "printing/print_log.h"
+
+#include "core/code_page.h"
+#include "core/ini_file.h"
+#include "model/label.h"
+#include "printing/job_steps.h"
+#include "printing/print_state.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QTime>
+
+namespace {
+
+QString ElementValue(const TLabel& label, const PrintState& state, int id)
+{
+    switch (id) {
+    case logLabelName: return FileNameOnly(label.FileName);
+    case logQuantity: return QString::number(state.PrintQuantity);
+    case logCopies: return QString::number(label.NoOfCopies);
+    case logColumns: return QString::number(label.Columns);
+    case logTime: return QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
+    case logDate: return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    default: break;
+    }
+    // An object deleted since the log was set up leaves an empty value, so
+    // the columns of the log keep their places.
+    for (const auto& object : label.Objects())
+        if (object->ID == id)
+            return object->GetText();
+    return QString();
+}
+
+QString Unquoted(QString path)
+{
+    for (QChar quote : {QLatin1Char('\''), QLatin1Char('"')})
+        if (path.size() >= 2 && path.startsWith(quote) && path.endsWith(quote))
+            path = path.mid(1, path.size() - 2);
+    return path;
+}
+
+}  // namespace
+
+QByteArray LogLine(const TLabel& label, const PrintState& state)
+{
+    const TPrintLogSettings& log = label.SaveToLog;
+    QString line;
+    for (size_t i = 0; i < log.Elements.size(); ++i) {
+        if (i > 0)
+            line += log.DividingChar;
+        line += log.DelimitingChar + ElementValue(label, state, log.Elements[i].ID) + log.DelimitingChar;
+    }
+    return ToCp1250(line) + "\r\n";
+}
+
+void WriteLogLine(const TLabel& label, const PrintState& state)
+{
+    const TPrintLogSettings& log = label.SaveToLog;
+    const QString path = log.UseGlobalFilename
+        ? TIniFile::Program().ReadString(QStringLiteral("SavingToLog"), QStringLiteral("Filename"))
+        : log.Filename;
+    QFile file(Unquoted(path));
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(LogLine(label, state));
+}

@@ -1,0 +1,66 @@
+#include "printing/printer_commands.h"
+
+#include "core/errors.h"
+#include "core/prompter.h"
+#include "core/rounding.h"
+#include "core/strformat.h"
+#include "model/label.h"
+#include "printer/thermal_printer.h"
+#include "printing/job_steps.h"
+#include "settings/lang_resource.h"
+
+namespace {
+
+QByteArray Stx(const QByteArray& command)
+{
+    return QByteArray(1, TThermalPrinter::Stx()) + command;
+}
+
+// Opens the label's port around `send`, reports a failure and always closes.
+template <typename F>
+void WithPort(TLabel& label, F send)
+{
+    TThermalPrinter& printer = label.ThermalPrinter();
+    try {
+        if (!printer.IsOpen())
+            printer.OpenPort();
+        send(printer);
+    } catch (const TagoraError& e) {
+        CurrentPrompter().message(ErrorCaption(), e.text());
+    }
+    printer.ClosePort();
+}
+
+}  // namespace
+
+void RepeatLastLabel(TLabel& label)
+{
+    if (!IsCitizen(label.ThermalPrinter().Type))
+        return;
+    WithPort(label, [](TThermalPrinter& p) { p.Send(Stx("E0001") + Stx("G")); });
+}
+
+void PrintPrinterTestLabel(TLabel& label)
+{
+    if (!IsCitizen(label.ThermalPrinter().Type))
+        return;
+    WithPort(label, [&label](TThermalPrinter& p) {
+        switch (label.PaperKind) {
+        case 0:
+            p.Send(Stx("e"));
+            p.Send(Stx("c0000\r\n"));
+            break;
+        case 1:
+            p.Send(Stx(Sprintf("c%.4d\r\n", TenthMmToInch100(LabelLength(label)))));
+            break;
+        case 2:
+            p.Send(Stx("r\r"));
+            break;
+        default:
+            break;
+        }
+        if (p.Type == 30)
+            p.Send(Stx("T"));
+        p.Send(Stx("Z"));
+    });
+}

@@ -1,0 +1,45 @@
+// ZPL jobs (model 35).
+#include "core/strformat.h"
+#include "model/label.h"
+#include "printer/thermal_printer.h"
+#include "printing/composers.h"
+#include "printing/job_steps.h"
+#include "printing/print_state.h"
+#include "printing/wait_cursor.h"
+
+void ComposeZplJob(TLabel& label, PrintState& state)
+{
+    if (state.PrintQuantity == 0)
+        return;
+    WaitCursor wait;
+    TThermalPrinter& p = JobPrinter(label);
+    const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
+    const int direction = label.PrintDirection;
+
+    p.Send(Sprintf("~SD%2d", label.HeadHeat));
+    p.Send("^XA");
+    p.Send(label.PaintMode ? "^LRY\r\n" : "^LRN\r\n");
+    if (state.SendBitmaps && !state.DontClearPrinterMemory)
+        p.Send("^IDR:*.GRF^FS");
+    p.Send(direction <= 1 ? "^PON" : "^POI");
+    if (direction == 3)
+        p.Send(Sprintf("^LH%d,0^FS\r\n", LabelDots(label, label.WidthMM) - LabelDots(label, label.HeightMM)));
+    else
+        p.Send("^LH0,0^FS\r\n");
+    if (label.PaperKind == 1) {
+        p.Send("^MNN");
+        p.Send("^LL" + QByteArray::number(LabelDots(label, LabelLength(label))));
+    } else {
+        p.Send("^MNY");
+    }
+    const int columns = NormalizeColumns(label);
+    if (state.SendBitmaps)
+        RunGraphicsPrePass(label, state, PrinterFamily::Zpl);
+    ColumnRules rules;
+    rules.family = PrinterFamily::Zpl;
+    rules.pitch = LabelWidthAcross(label);
+    RunColumns(label, state, rules);
+    p.Send("^PR" + speed + "," + speed);
+    p.Send(Sprintf("^PQ%d,,%d,", int(CeilDiv(state.PrintQuantity, columns)), label.NoOfCopies));
+    p.Send("^XZ");
+}
