@@ -14,6 +14,10 @@ namespace {
 constexpr char kArial[] = "Arial";
 constexpr char kCourier[] = "Courier New";
 constexpr char kTimes[] = "Times New Roman";
+constexpr int kMaxScreenPoints = 1000;
+constexpr int kMaxFontPixels = 4000;
+constexpr int kMaxSpacingPixels = 4000;
+
 // The face that stands in for the bitmap face on this system.
 constexpr char kBitmapFontStandIn[] = "Liberation Mono";
 
@@ -135,6 +139,8 @@ int PixelSizeForCell(QFont font, int cellHeight)
 
 ScreenFontSpec ScreenFontFor(int font, int size, int orientation, const PrinterFontContext& ctx)
 {
+    // A damaged file may carry any size; the screen never needs more.
+    size = std::clamp(size, 0, kMaxScreenPoints);
     if (font < 0 || font >= kPrinterFontCount)
         font = pfSansSerif;
     const FontColumn* column = &kOtherModels;
@@ -190,7 +196,7 @@ QFont MakeScreenFont(const ScreenFontSpec& spec, int extraSpacingPx)
         f.setStyleHint(QFont::TypeWriter);
     }
     f.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
-    const int h = std::max(1, std::abs(spec.height));
+    const int h = std::clamp(std::abs(spec.height), 1, kMaxFontPixels);
     if (spec.height > 0)
         f.setPixelSize(PixelSizeForCell(f, h));
     else
@@ -198,10 +204,10 @@ QFont MakeScreenFont(const ScreenFontSpec& spec, int extraSpacingPx)
     if (spec.width > 0) {
         const int natural = QFontMetrics(f).averageCharWidth();
         if (natural > 0)
-            f.setStretch(std::clamp(R(100.0 * spec.width / natural), 1, 4000));
+            f.setStretch(std::clamp(R(100.0 * std::min(spec.width, kMaxFontPixels) / natural), 1, 4000));
     }
     if (extraSpacingPx != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, extraSpacingPx);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, std::clamp(extraSpacingPx, -kMaxSpacingPixels, kMaxSpacingPixels));
     return f;
 }
 

@@ -43,6 +43,18 @@ enum class PixelBit {
 // `bitmap` should be Format_Mono for speed; other formats work pixel by pixel.
 void PackRowBits(const QImage& bitmap, int y, PixelBit rule, uchar* out, int bytes);
 
+// Writes n bytes as upper-case hexadecimal digit pairs at out; returns the
+// position after them.
+inline char* WriteHexBytes(char* out, const uchar* bytes, int n)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 0; i < n; ++i) {
+        *out++ = kDigits[bytes[i] >> 4];
+        *out++ = kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
 // The two upper-case hexadecimal digits of b.
 inline void AppendHexByte(QByteArray& out, uchar b)
 {

@@ -9,13 +9,12 @@ QByteArray GrfImageData(const QImage& bitmap)
 {
     const int bytesPerRow = (bitmap.width() + 7) / 8;
     const QImage img = bitmap.format() == QImage::Format_MonoLSB ? bitmap.convertToFormat(QImage::Format_Mono) : bitmap;
-    QByteArray out;
-    out.reserve(qsizetype(bitmap.height()) * bytesPerRow * 2);
+    QByteArray out(qsizetype(bitmap.height()) * bytesPerRow * 2, Qt::Uninitialized);
+    char* at = out.data();
     std::vector<uchar> row(static_cast<size_t>(bytesPerRow));
     for (int y = 0; y < bitmap.height(); ++y) {
         PackRowBits(img, y, PixelBit::Black, row.data(), bytesPerRow);
-        for (uchar b : row)
-            AppendHexByte(out, b);
+        at = WriteHexBytes(at, row.data(), bytesPerRow);
     }
     return out;
 }

@@ -58,9 +58,17 @@ bool HasHostSideContent(const TLabel& label)
     return false;
 }
 
+bool HasCheckLetterCounting(const TLabel& label)
+{
+    // The name rule alone would also catch plain texts with short names
+    // ("A", "LOT"); only a counter has check letters to recompute.
+    return std::any_of(label.Objects().begin(), label.Objects().end(),
+                       [](const auto& o) { return o->IsNumerator && o->IsCheckLetterCounter(); });
+}
+
 bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 {
-    if (HasCheckLetterCounter(label) || HasHostSideContent(label))
+    if (HasCheckLetterCounting(label) || HasHostSideContent(label))
         return true;
     // A system printer cannot count: a page per label, counters stepping.
     if (family == PrinterFamily::Driver)

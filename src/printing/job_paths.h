@@ -22,6 +22,8 @@ void RunComposer(PrinterFamily family, TLabel& label, PrintState& state, DriverS
 // Content the printer cannot count by itself: an object named with
 // "SUMAKONTROLNA", a TrueType counter, a hexadecimal printer-font counter.
 bool HasHostSideContent(const TLabel& label);
+// A counter of the label carries check letters (it is named as one).
+bool HasCheckLetterCounting(const TLabel& label);
 // Whether this label's jobs are printed label by label on the program's side.
 bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family);
 

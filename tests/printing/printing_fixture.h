@@ -75,6 +75,10 @@ protected:
     }
 };
 
+// Readable QStrings and lists in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
+
 // Shows control characters when a comparison fails.
 inline std::string Visible(const QByteArray& b)
 {

@@ -1,0 +1,227 @@
+// Barcode commands of every printer family, byte for byte. Expected bytes
+// are worked out by hand from the command templates. The barcode sits at
+// L 100, T 200, H 254 (tenths of a mm) on a 1000 x 500 label: at 203 dpi
+// that is x 80, y 160 and 203 dots high; for DPL row 18, column 39.
+#include "core/ini_file.h"
+#include "model/label.h"
+#include "printer/barcode.h"
+#include "printer/barcode_commands.h"
+#include "printer/port_device.h"
+#include "printer/thermal_printer.h"
+#include "printing/print_state.h"
+#include "support/test_env.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+// Readable failure output for printer bytes.
+inline void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '"' << bytes.toPercentEncoding(" ,.;:=+-()[]*#@<>^&$/\"").constData() << '"';
+}
+
+namespace {
+
+constexpr int kDpl = 5;    // Citizen CLP 2001, 203 dpi
+constexpr int kSato = 3;   // Sato CX200, 203 dpi
+constexpr int kTsc = 24;   // TSC TTP-243, 203 dpi
+constexpr int kZpl = 35;   // Zebra Z4M Plus, 203 dpi
+constexpr int kEpl = 38;   // Zebra 2746e, 203 dpi
+
+struct CommandCase {
+    const char* name;
+    int printer;
+    TBarcodes kind;
+    const char* value;
+    std::function<void(TBarCode&)> setup;  // may be empty
+    QByteArray expected;
+    const char* callText = "";
+    int64_t increment = 0;
+};
+
+QByteArray Command(TBarCode& b, const ObjectCall& call)
+{
+    switch (FamilyOf(b.Label()->Printer)) {
+    case PrinterFamily::Sato: return SatoBarcodeCommand(b, call);
+    case PrinterFamily::Tsc: return TscBarcodeCommand(b, call);
+    case PrinterFamily::Zpl: return ZplBarcodeCommand(b, call);
+    case PrinterFamily::Epl: return EplBarcodeCommand(b, call);
+    default: return DplBarcodeCommand(b, call);
+    }
+}
+
+void Counter(TBarCode& b) { b.IsNumerator = true; }
+
+class BarcodeCommandTest : public HomeTest {
+protected:
+    void SetUp() override { saved = GlobalPrintState(); }
+    void TearDown() override { GlobalPrintState() = saved; }
+
+    QByteArray Run(const CommandCase& c)
+    {
+        TLabel label;
+        label.WidthMM = 1000;
+        label.HeightMM = 500;
+        label.Printer = uint8_t(c.printer);
+        auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+        b->SetBoundsMM(100, 200, 300, 254);
+        b->SetKind(c.kind);
+        b->SetText(c.value);
+        if (c.setup)
+            c.setup(*b);
+        ObjectCall call;
+        call.labelWidth = 1000;
+        call.labelHeight = 500;
+        call.text = c.callText;
+        call.increment = c.increment;
+        return Command(*b, call);
+    }
+    PrintState saved;
+};
+
+TEST_F(BarcodeCommandTest, EveryFamilyWritesItsTemplate)
+{
+    const CommandCase cases[] = {
+        // DPL: rotation, identifier, wide, narrow, height in 0.01", position, data
+        {"dpl ean13", kDpl, bcEAN13, "590123412345", {}, "1F22092" "00180039" "590123412345\r\n"},
+        {"dpl ean13 no line", kDpl, bcEAN13, "590123412345", [](TBarCode& b) { b.HumanReadable = false; },
+         "1f22100" "00180039" "590123412345\r\n"},
+        {"dpl upca", kDpl, bcUPCA, "03600029145", {}, "1B22092" "00180039" "03600029145\r\n"},
+        {"dpl 128 wide 12 is C", kDpl, bc128, "ABC", [](TBarCode& b) { b.ThickBar = 12; },
+         "1EC2092" "00180039" "BABC\r\n"},
+        {"dpl wide capped at 24", kDpl, bc128, "ABC", [](TBarCode& b) { b.ThickBar = 30; },
+         "1EO2092" "00180039" "BABC\r\n"},
+        {"dpl 128 subset C", kDpl, bc128, "1234", [](TBarCode& b) { b.Subset128 = ssC; },
+         "1E22092" "00180039" "C1234\r\n"},
+        {"dpl pdf417 narrow first", kDpl, bcPDF417, "ABC",
+         [](TBarCode& b) { b.ThickBar = 4; b.Pdf417SecurityLevel = 2; b.Pdf417Rows = 10; b.Pdf417Columns = 5; },
+         "1z24000" "00180039" "F2001005ABC\r\n"},
+        {"dpl datamatrix", kDpl, bcDatamatrix, "XYZ", [](TBarCode& b) { b.ThickBar = 3; },
+         "1Wc23000" "00180039" "XYZ\r\n"},
+        {"dpl itf14 one identifier", kDpl, bcITF14, "12345678901231", [](TBarCode& b) { b.HumanReadable = false; },
+         "1L22100" "00180039" "1234567890123\r\n"},
+        {"dpl counter", kDpl, bc128, "A001", Counter, "1E22092" "00180039" "BA005\r\n" "+01\r\n", "A005", 1},
+        {"dpl counter down, blank pad", kDpl, bc128, "A001",
+         [](TBarCode& b) { b.IsNumerator = true; b.FillingZero.clear(); },
+         "1E22092" "00180039" "BA005\r\n" "- 2\r\n", "A005", -2},
+        // Sato: position with rotation, then symbology, then data
+        {"sato ean13", kSato, bcEAN13, "590123412345", {},
+         "\033%0\033V0160\033H0080" "\033BD302183" "590123412345"},
+        {"sato ean8 no line", kSato, bcEAN8, "9638507", [](TBarCode& b) { b.HumanReadable = false; },
+         "\033%0\033V0160\033H0080" "\033B402203" "9638507"},
+        {"sato counter", kSato, bc128, "A001", Counter,
+         "\033%0\033V0160\033H0080" "\033F0001+0003,04" "\033BG02203" "A001", "A001", 3},
+        {"sato upca has no command", kSato, bcUPCA, "03600029145", {},
+         "\033%0\033V0160\033H0080" "036000291452"},
+        // TSC
+        {"tsc 128", kTsc, bc128, "ABC", {}, "BARCODE 80,160,\"128\",186,1,0,2,2,\"ABC\"\r\n"},
+        {"tsc ean13 stored value", kTsc, bcEAN13, "590123412345", {},
+         "BARCODE 80,160,\"EAN13\",197,1,0,2,2,\"5901234123457\"\r\n"},
+        {"tsc 2of5 wide", kTsc, bc2of5, "1234", [](TBarCode& b) { b.HumanReadable = false; },
+         "BARCODE 80,160,\"25\",203,0,0,2,6,\"1234\"\r\n"},
+        {"tsc turned 93", kTsc, bc93, "AB", [](TBarCode& b) { b.Orientation = 2; b.HumanReadable = false; },
+         // anchor (L + W, T): the 138-wide box is 110 dots; 90 degrees
+         "BARCODE 190,160,\"93\",110,0,90,2,2,\"AB\"\r\n"},
+        {"tsc counter", kTsc, bc128, "A001", Counter,
+         "SET COUNTER @0 1\r\n@0=\"A001\"\r\nBARCODE 80,160,\"128\",186,1,0,2,2,@0\r\n", "A001", 1},
+        {"tsc pdf417 at its position", kTsc, bcPDF417, "ABC", {}, "PDF417 80,160,300,600,0,E1,W1,H4,\"ABC\"\r\n"},
+        {"tsc ean2 has no type", kTsc, bcEAN2, "12", {}, "BARCODE 80,160,\"12\"\r\n"},
+        // ZPL
+        {"zpl 128 subset A", kZpl, bc128, "ABC", [](TBarCode& b) { b.Subset128 = ssA; },
+         "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^FD>9ABC^FS\r\n"},
+        {"zpl ean13 no line", kZpl, bcEAN13, "590123412345", [](TBarCode& b) { b.HumanReadable = false; },
+         "^BY2^FO80,160\r\n^BEN,203,N,N\r\n^FD5901234123457^FS\r\n"},
+        {"zpl pdf417 full height", kZpl, bcPDF417, "ABC", {}, "^BY2^FO80,160\r\n^BFN,203,0\r\n^FDABC^FS\r\n"},
+        {"zpl 2of5 check", kZpl, bc2of5Sum, "1234", {}, "^BY2^FO80,160\r\n^B2N,186,Y,N,Y\r\n^FD1234^FS\r\n"},
+        {"zpl counter subset C", kZpl, bc128, "0001", [](TBarCode& b) { b.IsNumerator = true; b.Subset128 = ssC; },
+         "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^SN>;0001,1,Y^FS\r\n", "0001", 1},
+        {"zpl gs1 has no command", kZpl, bcEAN128, "(01)05901234123457", {},
+         "^BY2^FO80,160\r\n\r\n^FD(01)05901234123457^FS\r\n"},
+        // EPL
+        {"epl ean13", kEpl, bcEAN13, "590123412345", {}, "B80,160,0,E30,2,2,182,B,\"590123412345\"\r\n"},
+        {"epl 128 subset C", kEpl, bc128, "123456", [](TBarCode& b) { b.Subset128 = ssC; b.HumanReadable = false; },
+         "B80,160,0,1,2,2,203,N,\"C123456\"\r\n"},
+        {"epl gs1 stored value, printer line", kEpl, bcEAN128, "(01)05901234123457", {},
+         "B80,160,0,1,2,2,171,B,\"(01)05901234123457\"\r\n"},
+        {"epl counter", kEpl, bc128, "A001", Counter, "C0,5,N,+1,\"\"\nB80,160,0,1,2,2,183,B,C0\r\n", "A001", 1},
+        {"epl pdf417 no code", kEpl, bcPDF417, "ABC", {}, "B80,160,0,,2,2,203,B,\"ABC\"\r\n"},
+    };
+    for (const CommandCase& c : cases)
+        EXPECT_EQ(Run(c), c.expected) << c.name;
+}
+
+TEST_F(BarcodeCommandTest, Code39WideBarFollowsTheSettingsRatio)
+{
+    TIniFile ini = TIniFile::Program();
+    ini.WriteInteger("KodyKreskowe", "Cienka39", 2);
+    ini.WriteInteger("KodyKreskowe", "Gruba39", 5);
+    auto thin3 = [](TBarCode& b) { b.ThinBar = 3; };
+    // 3 x 5 / 2 = 7.5, rounded to even: 8
+    EXPECT_EQ(Run({"dpl", kDpl, bc3of9, "AB12", thin3, "1A83092" "00180039" "AB12\r\n"}),
+              QByteArray("1A83092" "00180039" "AB12\r\n"));
+    EXPECT_EQ(Run({"tsc", kTsc, bc3of9, "AB12", thin3, ""}), QByteArray("BARCODE 80,160,\"39\",186,1,0,3,8,\"AB12\"\r\n"));
+    EXPECT_EQ(Run({"epl", kEpl, bc3of9, "AB12", thin3, ""}), QByteArray("B80,160,0,3,3,8,183,B,\"AB12\"\r\n"));
+
+    // Without both settings the wide bar stays as the object has it.
+    ini.WriteInteger("KodyKreskowe", "Gruba39", 0);
+    EXPECT_EQ(Run({"epl", kEpl, bc3of9, "AB12", thin3, ""}), QByteArray("B80,160,0,3,3,6,183,B,\"AB12\"\r\n"));
+}
+
+TEST_F(BarcodeCommandTest, Gs1OnDplPrintsItsValueAndATextRecord)
+{
+    // The text strip: 30 - 3 tenths at the foot of the box, 18 characters
+    // at 14.15 = 255 wide, centred on the 0.5-mm box and kept on the label
+    // (left 0), so row 18 and column 0.
+    EXPECT_EQ(Run({"gs1", kDpl, bcEAN128, "(01)05901234123457", {}, ""}),
+              QByteArray("1e22088" "00180039" "(01)05901234123457\r\n"
+                         "1911002" "00180000" "(01)05901234123457\r\n"));
+    // Thicker modules: allowance 36, size 003.
+    EXPECT_EQ(Run({"gs1 thick", kDpl, bcEAN128, "[01]05901234123457", [](TBarCode& b) { b.ThinBar = 3; }, ""}),
+              QByteArray("1e23086" "00180039" "[01]05901234123457\r\n"
+                         "1911003" "00180000" "(01)05901234123457\r\n"));
+    // Without the line: one record, still with the value.
+    EXPECT_EQ(Run({"gs1 no line", kDpl, bcEAN128, "(01)05901234123457", [](TBarCode& b) { b.HumanReadable = false; }, ""}),
+              QByteArray("1e22100" "00180039" "(01)05901234123457\r\n"));
+}
+
+TEST_F(BarcodeCommandTest, FastDatabaseRecordsPadTheFieldThenOnlyUpdateIt)
+{
+    GlobalPrintState().FastDatabasePrinting = true;
+    GlobalPrintState().FirstFastRecord = true;
+    auto bound = [](TBarCode& b) {
+        b.Field = "EAN";
+        b.TextLength = 15;
+    };
+    EXPECT_EQ(Run({"first", kDpl, bcEAN13, "590123412345", bound, ""}),
+              QByteArray("1F22092" "00180039" "   590123412345\r\n"));
+    GlobalPrintState().FirstFastRecord = false;
+    EXPECT_EQ(Run({"later", kDpl, bcEAN13, "590123412345", bound, ""}), QByteArray("\002U01   590123412345\r\n"));
+    // An object without a field is printed in full every time.
+    EXPECT_EQ(Run({"unbound", kDpl, bcEAN13, "590123412345", {}, ""}),
+              QByteArray("1F22092" "00180039" "590123412345\r\n"));
+}
+
+TEST_F(BarcodeCommandTest, EmitSendsThroughTheLabelsPrinter)
+{
+    TLabel label;
+    label.WidthMM = 1000;
+    label.HeightMM = 500;
+    label.Printer = kZpl;
+    auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+    b->SetBoundsMM(100, 200, 300, 254);
+    b->SetText("590123412345");
+    QByteArray sink;
+    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sink));
+    ObjectCall call;
+    call.labelWidth = 1000;
+    call.labelHeight = 500;
+    b->Emit(PrinterFamily::Zpl, call);
+    EXPECT_EQ(sink, QByteArray("^BY2^FO80,160\r\n^BEN,186,Y,N\r\n^FD5901234123457^FS\r\n"));
+    EXPECT_TRUE(b->Sent);
+    sink.clear();
+    b->Emit(PrinterFamily::Driver, call);  // the driver draws instead
+    EXPECT_TRUE(sink.isEmpty());
+    label.ThermalPrinter().ClosePort();
+}
+
+}  // namespace

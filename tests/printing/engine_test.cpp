@@ -1,0 +1,404 @@
+#include "core/ini_file.h"
+#include "engine_fixture.h"
+#include "printing/print_log.h"
+#include "settings/lang_resource.h"
+
+namespace {
+
+// ---- counters after a job ---------------------------------------------------
+
+struct LanguageCase {
+    const char* name;
+    int model;
+    const char* jobMark;  // occurs once in every job of the language
+};
+
+const LanguageCase kLanguages[] = {
+    {"Dpl", 5, "E\r\n"},   {"AstroMed", 2, "LE\r\n"}, {"Zpl", 35, "^XZ"},
+    {"Epl", 31, "\r\nN\r\n"}, {"Tsc", 24, "KILL"},     {"Sato", 3, ESC "*X"},
+};
+
+class CountersAfterJobTest : public EngineTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// 10 labels in runs of 3 identical copies: the printer moved the counters
+// 3 times; kept counters follow it, the others start there again next time.
+TEST_P(CountersAfterJobTest, KeptCountersFollowThePrinter)
+{
+    UseModel(GetParam().model);
+    ProbeObject* kept = AddCounter("Kept", "0001");
+    kept->SaveValue = true;
+    ProbeObject* reset = AddCounter("Fresh", "0001");
+    EXPECT_EQ(Print([](PrintDialogValues& v) {
+                  v.quantity = 10;
+                  v.copies = 3;
+              }),
+              PrintOutcome::Printed);
+    EXPECT_EQ(kept->GetText(), "0004");
+    EXPECT_EQ(reset->GetText(), "0001");
+    EXPECT_EQ(Printed("Kept"), QStringList{"0001"});  // one job, the printer counts
+    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CountersAfterJobTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- label by label ------------------------------------------------------------
+
+class HostSideLoopTest : public EngineTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// A hexadecimal counter cannot be counted by the printer: one job per
+// distinct label, each with its copies, and the counter back at its start.
+TEST_P(HostSideLoopTest, HexCounterPrintsOneJobPerDistinctLabel)
+{
+    UseModel(GetParam().model);
+    ProbeObject* hex = AddCounter("H", "00FE");
+    hex->HexCounter = true;
+    ProbeObject* kept = AddCounter("K", "0001");
+    kept->SaveValue = true;
+    Print([](PrintDialogValues& v) {
+        v.quantity = 10;
+        v.copies = 3;
+    });
+    EXPECT_EQ(Printed("H"), (QStringList{"00FE", "00FF", "0100", "0101"}));
+    EXPECT_EQ(bytes.count(GetParam().jobMark), 4);
+    EXPECT_EQ(hex->GetText(), "00FE");
+    EXPECT_EQ(kept->GetText(), "0005");  // stepped once per pass, kept
+    EXPECT_EQ(state.PrintQuantity, 10);
+    EXPECT_EQ(label.NoOfCopies, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HostSideLoopTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostSideLoopTest, EachPassPrintsTheCopiesOfOneLabel)
+{
+    UseModel(5);
+    AddCounter("H", "0A")->HexCounter = true;
+    Print([](PrintDialogValues& v) {
+        v.quantity = 10;
+        v.copies = 3;
+    });
+    EXPECT_EQ(bytes.count("Q0003\r\n^03\r\nE\r\n"), 4);
+}
+
+TEST_F(HostSideLoopTest, GraphicsGoWithTheFirstPassOfACheckLetterLabel)
+{
+    AddCounter("LG", "612AB00001");  // a check-letter counter by its name
+    AddProbe("P", ObjectRole::Plain);
+    Print([](PrintDialogValues& v) {
+        v.quantity = 2;
+        v.sendBitmaps = true;
+    });
+    EXPECT_EQ(bytes.count("{P:1:}"), 1);
+    EXPECT_EQ(Printed("LG").size(), 2);
+    EXPECT_TRUE(state.SendBitmaps);
+}
+
+// ---- the record loop ----------------------------------------------------------
+
+struct RecordCase {
+    const char* name;
+    RecordMode mode;
+    int current;  // 0-based record made current before printing
+    int from, to, count, columns;
+    std::vector<QStringList> labels;  // the records of each label
+};
+
+const RecordCase kRecordCases[] = {
+    {"All", RecordMode::AllRecords, 2, 1, 1, 1, 1, {{"r1"}, {"r2"}, {"r3"}, {"r4"}, {"r5"}}},
+    {"AllFromCurrent", RecordMode::AllFromCurrent, 2, 1, 1, 1, 1, {{"r3"}, {"r4"}, {"r5"}}},
+    {"Range", RecordMode::Range, 0, 2, 4, 1, 1, {{"r2"}, {"r3"}, {"r4"}}},
+    {"RangeBackwards", RecordMode::Range, 0, 4, 2, 1, 1, {}},
+    {"RangeBeyondTheEnd", RecordMode::Range, 0, 7, 9, 1, 1, {}},
+    {"CountFromCurrent", RecordMode::FromCurrentCount, 1, 1, 1, 3, 1, {{"r2"}, {"r3"}, {"r4"}}},
+    {"CountOfOne", RecordMode::FromCurrentCount, 1, 1, 1, 1, 1, {{"r2"}}},
+    {"TwoColumns", RecordMode::AllRecords, 0, 1, 1, 1, 2, {{"r1", "r2"}, {"r3", "r4"}, {"r5"}}},
+    {"TwoColumnsRangeEndsInARow", RecordMode::Range, 0, 1, 3, 1, 2, {{"r1", "r2"}, {"r3"}}},
+    {"TwoColumnsCount", RecordMode::FromCurrentCount, 0, 1, 1, 3, 2, {{"r1", "r2"}, {"r3"}}},
+};
+
+class RecordLoopTest : public EngineTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordLoopTest, PrintsTheRecordsOfTheMode)
+{
+    const RecordCase& c = GetParam();
+    BindToRecords(5);
+    label.Data()->gotoBookmark(c.current);
+    EXPECT_EQ(Print([&c](PrintDialogValues& v) {
+                  v.recordMode = c.mode;
+                  v.rangeFrom = c.from;
+                  v.rangeTo = c.to;
+                  v.rangeCount = c.count;
+                  v.columns = c.columns;
+                  v.quantity = 99;  // not used by the record loop
+              }),
+              PrintOutcome::Printed);
+    QStringList expected;
+    for (const QStringList& l : c.labels)
+        expected += l;
+    EXPECT_EQ(Printed("T"), expected);
+    EXPECT_EQ(bytes.count("Q0001\r\nE\r\n"), int(c.labels.size())) << Visible(bytes);
+    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RecordLoopTest, ::testing::ValuesIn(kRecordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, QuantityFromTheRecordAndRecordsWithoutLabelsPassedOver)
+{
+    label.SetData(Table({"NAME", "QTY"}, {{"a", 2}, {"b", 0}, {"c", "x"}, {"d", 3}}));
+    label.FullDatabaseName = "/data/t.dat";
+    AddProbe("T", ObjectRole::Plain)->Field = "NAME";
+    Print([](PrintDialogValues& v) {
+        v.recordMode = RecordMode::AllRecords;
+        v.quantityFromDatabase = true;
+        v.quantityField = "QTY";
+    });
+    EXPECT_EQ(Printed("T"), (QStringList{"a", "d"}));
+    EXPECT_TRUE(bytes.contains("Q0002\r\nE\r\n"));
+    EXPECT_TRUE(bytes.contains("Q0003\r\nE\r\n"));
+}
+
+// Every path speaks the label's own language, also the record loop.
+TEST_F(EngineTest, RecordLoopUsesTheLabelsOwnLanguage)
+{
+    for (auto [model, mark] : {std::pair<int, const char*>{3, ESC "Q1" ESC "Z"}, {24, "PRINT 1,1"}, {2, STX "LE\r\n"}}) {
+        UseModel(model);
+        label.Clear();
+        BindToRecords(3);
+        Print([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; });
+        EXPECT_EQ(Printed("T"), (QStringList{"r1", "r2", "r3"})) << model;
+        EXPECT_EQ(bytes.count(mark), 3) << model;
+    }
+}
+
+TEST_F(EngineTest, FastDatabaseJobSendsTheFormatWithTheFirstRecordOnly)
+{
+    state.FastDatabasePrinting = true;
+    BindToRecords(3);
+    Print([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; });
+    EXPECT_EQ(bytes.count(STX "L\r"), 1);
+    EXPECT_TRUE(bytes.endsWith("E\r\n[T|r2|0|0,0|1]" STX "G\r\n[T|r3|0|0,0|1]" STX "G\r\n")) << Visible(bytes);
+}
+
+// ---- chosen records and the single job -----------------------------------------
+
+TEST_F(EngineTest, ChosenRecordsInSelectionOrder)
+{
+    BindToRecords(5);
+    ui.selected = {3, 0};
+    Print([](PrintDialogValues& v) {
+        v.recordMode = RecordMode::ChosenRecords;
+        v.quantity = 2;
+        v.columns = 2;
+    });
+    // Both columns of a chosen row show that row.
+    EXPECT_EQ(Printed("T"), (QStringList{"r4", "r4", "r1", "r1"}));
+    EXPECT_EQ(bytes.count("Q0001\r\nE\r\n"), 2);
+}
+
+TEST_F(EngineTest, ChosenRecordsWithNothingSelectedPrintsNothing)
+{
+    BindToRecords(5);
+    EXPECT_EQ(Print([](PrintDialogValues& v) { v.recordMode = RecordMode::ChosenRecords; }), PrintOutcome::Printed);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(prompts->prompts.empty());
+}
+
+TEST_F(EngineTest, SingleJobOfTheCurrentRecord)
+{
+    BindToRecords(3);
+    label.Data()->gotoBookmark(1);
+    Print([](PrintDialogValues& v) {
+        v.quantity = 4;
+        v.columns = 2;
+    });
+    EXPECT_EQ(Printed("T"), (QStringList{"r2", "r2"}));
+    EXPECT_TRUE(bytes.contains("Q0002\r\nE\r\n"));
+    EXPECT_EQ(label.Data()->recNo(), 2);
+}
+
+TEST_F(EngineTest, ColumnsZeroPrintsOneColumnAndKeepsOne)
+{
+    AddProbe("T", ObjectRole::Plain, "x");
+    Print([](PrintDialogValues& v) {
+        v.columns = 0;
+        v.quantity = 3;
+    });
+    EXPECT_EQ(Printed("T"), QStringList{"x"});
+    EXPECT_TRUE(bytes.contains("Q0003\r\n"));
+    EXPECT_EQ(label.Columns, 1);
+}
+
+// ---- before the job ---------------------------------------------------------------
+
+TEST_F(EngineTest, DialogSettingsReachTheLabel)
+{
+    AddProbe("T", ObjectRole::Plain, "x");
+    Print([](PrintDialogValues& v) { v.quantity = 5; });
+    EXPECT_FALSE(label.Modified);  // the number of labels is not the label's
+    EXPECT_EQ(state.DialogQuantity, 5);
+    Print([](PrintDialogValues& v) {
+        EXPECT_EQ(v.quantity, 5);  // offered again
+        v.headHeat = 20;
+        v.cutting = 1;
+        v.cutEvery = 7;
+    });
+    EXPECT_TRUE(label.Modified);
+    EXPECT_EQ(label.HeadHeat, 20);
+    EXPECT_EQ(label.CutEvery, 9999);
+    EXPECT_TRUE(bytes.contains("H20\r\n"));
+    EXPECT_TRUE(bytes.contains(":9999\r\n"));
+}
+
+TEST_F(EngineTest, CancelledDialogPrintsAndChangesNothing)
+{
+    AddProbe("T", ObjectRole::Plain, "x");
+    ui.dialog = [](PrintDialogValues& v) {
+        v.headHeat = 3;
+        return false;
+    };
+    Capture();
+    EXPECT_EQ(EtykietaDrukujClick(label, state, ui), PrintOutcome::Cancelled);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(label.HeadHeat, 15);
+}
+
+TEST_F(EngineTest, SpoolerPortWithoutAQueueIsRefused)
+{
+    label.ThermalPrinter().SetPort("NoSuchQueueHere");
+    AddProbe("T", ObjectRole::Plain, "x");
+    EXPECT_EQ(Print([](PrintDialogValues& v) { v.headHeat = 3; }), PrintOutcome::Refused);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(label.HeadHeat, 15);
+    ASSERT_EQ(prompts->prompts.size(), 1u);
+    EXPECT_EQ(prompts->prompts[0].caption, WarningCaption());
+    EXPECT_EQ(prompts->prompts[0].text, GetLangText("strUSBPrinterNotFound") + "!");
+}
+
+TEST_F(EngineTest, ProgramWideVariable)
+{
+    TIniFile::Program().WriteString("ZmienneGlobalne", "Nazwa", "zmienna");
+    TIniFile::Program().WriteString("ZmienneGlobalne", "Wartosc", "PARTIA 7");
+    AddProbe("Zmienna", ObjectRole::Plain, "old");
+    AddProbe("Other", ObjectRole::Plain, "keep");
+    Print();
+    EXPECT_EQ(Printed("Zmienna"), QStringList{"PARTIA 7"});
+    EXPECT_EQ(Printed("Other"), QStringList{"keep"});
+}
+
+// ---- stop and failure ----------------------------------------------------------
+
+TEST_F(EngineTest, StopRequestEndsTheRecordLoopBetweenLabels)
+{
+    ProbeObject* t = BindToRecords(5);
+    t->onEmit = [this](const ObjectCall& call) {
+        if (call.text == "r2")
+            state.StopRequested = true;
+    };
+    EXPECT_EQ(Print([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; }), PrintOutcome::Stopped);
+    EXPECT_EQ(Printed("T"), (QStringList{"r1", "r2"}));
+    EXPECT_TRUE(bytes.endsWith("E\r\n"));  // the label in progress is complete
+    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+}
+
+TEST_F(EngineTest, StopRequestEndsTheHostSideLoopWithCountersRestored)
+{
+    ProbeObject* hex = AddCounter("H", "01");
+    hex->HexCounter = true;
+    hex->onEmit = [this](const ObjectCall& call) {
+        if (call.text == "02")
+            state.StopRequested = true;
+    };
+    EXPECT_EQ(Print([](PrintDialogValues& v) { v.quantity = 10; }), PrintOutcome::Stopped);
+    EXPECT_EQ(Printed("H"), (QStringList{"01", "02"}));
+    EXPECT_EQ(hex->GetText(), "01");
+    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+}
+
+TEST_F(EngineTest, FailureIsReportedAndThePortClosed)
+{
+    ProbeObject* t = BindToRecords(3);
+    t->onEmit = [](const ObjectCall& call) {
+        if (call.text == "r2")
+            throw TagoraError("Błąd odczytu tabeli");
+    };
+    EXPECT_EQ(Print([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; }), PrintOutcome::Failed);
+    ASSERT_EQ(prompts->prompts.size(), 1u);
+    EXPECT_EQ(prompts->prompts[0].caption, ErrorCaption());
+    EXPECT_EQ(prompts->prompts[0].text, "Błąd odczytu tabeli");
+    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+}
+
+TEST_F(EngineTest, FailureInAHostSideLoopPutsTheCountersBack)
+{
+    ProbeObject* hex = AddCounter("H", "01");
+    hex->HexCounter = true;
+    hex->onEmit = [](const ObjectCall& call) {
+        if (call.text == "03")
+            throw TagoraError("x");
+    };
+    EXPECT_EQ(Print([](PrintDialogValues& v) { v.quantity = 5; }), PrintOutcome::Failed);
+    EXPECT_EQ(hex->GetText(), "01");
+    EXPECT_EQ(state.PrintQuantity, 5);
+}
+
+// ---- print log -------------------------------------------------------------------
+
+TEST_F(EngineTest, LogLineAfterEveryDplJob)
+{
+    const QString path = home.file("druk.log");
+    label.FileName = "c:\\x\\p1.tgl";
+    ProbeObject* t = AddProbe("T", ObjectRole::Plain, "ABC");
+    t->ID = 4;
+    TPrintLogSettings& log = label.SaveToLog;
+    log.Active = true;
+    log.Filename = "\"" + path + "\"";
+    log.DelimitingChar = "\"";
+    log.Elements = {{logLabelName, {}}, {4, {}}, {logQuantity, {}}};
+    Print([](PrintDialogValues& v) { v.quantity = 25; });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "\"p1.tgl\";\"ABC\";\"25\"\r\n");
+}
+
+TEST_F(EngineTest, LogLineOfEachRecordAndNoneForOtherLanguages)
+{
+    const QString path = home.file("druk.log");
+    ProbeObject* t = BindToRecords(2);
+    t->ID = 1;
+    label.SaveToLog.Active = true;
+    label.SaveToLog.Filename = path;
+    label.SaveToLog.Elements = {{1, {}}, {99, {}}, {logCopies, {}}, {logColumns, {}}};
+    Print([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; });
+    UseModel(35);
+    Print([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // An element whose object is gone keeps its place empty.
+    EXPECT_EQ(file.readAll(), "r1;;1;1\r\nr2;;1;1\r\n");
+}
+
+TEST(PrintLogLine, EmptyElementListIsABareLineEnd)
+{
+    TLabel label;
+    EXPECT_EQ(LogLine(label, PrintState()), "\r\n");
+}
+
+TEST(PrintLogLine, GlobalFileFromTheSettings)
+{
+    ScopedProgramHome home;
+    TLabel label;
+    label.SaveToLog.UseGlobalFilename = true;
+    label.SaveToLog.Elements = {{logQuantity, {}}};
+    TIniFile::Program().WriteString("SavingToLog", "Filename", "'" + home.file("g.log") + "'");
+    PrintState state;
+    state.PrintQuantity = 7;
+    WriteLogLine(label, state);
+    WriteLogLine(label, state);
+    QFile file(home.file("g.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "7\r\n7\r\n");
+}
+
+}  // namespace
