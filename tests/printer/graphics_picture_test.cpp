@@ -345,3 +345,18 @@ TEST_F(PictureTest, DriverCanvasDrawsOnlyTheInk)
     EXPECT_EQ(canvas.pixel(4, 0), qRgb(0, 0, 255)) << "white pixels leave the canvas as it was";
     EXPECT_EQ(canvas.pixel(7, 3), qRgb(0, 0, 255));
 }
+
+TEST_F(PictureTest, CloneIsAnIndependentCopy)
+{
+    auto* p = AddPicture(10, 20, 130, 50, LeftBlack(13, 5, 3));
+    p->ObjectName = QStringLiteral("Logo");
+    p->SetModified(false);
+    auto copy = p->Clone();
+    auto* picture = dynamic_cast<TBitmapPicture*>(copy.get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->ObjectName, QStringLiteral("Logo"));
+    EXPECT_FALSE(picture->Modified());
+    EXPECT_TRUE(SamePixels(picture->Picture(), p->Picture()));
+    p->SetPicture(LeftBlack(13, 5, 0));
+    EXPECT_FALSE(SamePixels(picture->Picture(), p->Picture()));
+}
