@@ -11,8 +11,8 @@
 
 namespace {
 
-// The DPL fonts hold the character the program's code page puts at 0xB1
-// at 0xF1; only the first one of a value is moved, as the printers expect.
+// DPL texts carry their first 0xB1 byte as 0xF1, where the printer's
+// resident fonts hold that character; later ones go unchanged.
 constexpr char kDplMovedByte = char(0xB1);
 constexpr char kDplMovedTo = char(0xF1);
 // Beyond any printable field (a damaged file's length, say).

@@ -21,7 +21,9 @@ namespace {
 // make the program build a gigantic text.
 constexpr int kMaxJustifiedLength = 4096;
 
-constexpr double kPixelsToTenthMm = 1.25;  // 8 pixels per millimetre at zoom 1
+constexpr double kPixelsToTenthMm = 1.25;
+// The screen shows at most this gap; a damaged file may hold any number.
+constexpr int32_t kMaxScreenGap = 1000;  // 8 pixels per millimetre at zoom 1
 
 QString TrimBlanks(const QString& s)
 {
@@ -105,6 +107,11 @@ ScreenFontSpec TText::ScreenFont(double zoom) const
     return ScreenFontFor(Font, Size, Orientation, ctx);
 }
 
+int TText::ScreenGapPixels(double zoom) const
+{
+    return RoundHalfEven(std::clamp(Gap, -kMaxScreenGap, kMaxScreenGap) * zoom * 2);
+}
+
 void TText::SetText(const QString& value)
 {
     if (IsDate) {
@@ -123,20 +130,24 @@ void TText::SetText(const QString& value)
     if (Zoom == 0)
         Zoom = 1.0;
 
-    const ScreenFontSpec spec = ScreenFont(Zoom);
-    const int gapPx = RoundHalfEven(Gap * Zoom * 2);
-    const TextExtent ext = MeasureText(Text, spec, gapPx);
+    const ScreenFontSpec fontSpec = ScreenFont(Zoom);
+    const int gapPx = ScreenGapPixels(Zoom);
+    const TextExtent ext = MeasureText(Text, fontSpec, gapPx);
     int w = RoundHalfEven(ext.width * kPixelsToTenthMm / Zoom) - gapPx;
     int h = RoundHalfEven(ext.height * kPixelsToTenthMm / Zoom);
     // An empty text (or one eaten up by a negative gap) keeps the size of
     // one space rather than a zero or negative box.
     if (w <= 0 || h <= 0) {
-        const TextExtent space = MeasureText(QStringLiteral(" "), spec, gapPx);
+        const TextExtent space = MeasureText(QStringLiteral(" "), fontSpec, gapPx);
         if (w <= 0)
             w = RoundHalfEven(space.width * kPixelsToTenthMm / Zoom);
         if (h <= 0)
             h = RoundHalfEven(space.height * kPixelsToTenthMm / Zoom);
     }
+    // A negative gap can still leave nothing; the box then takes its
+    // smallest size.
+    w = std::max(w, 0);
+    h = std::max(h, 0);
     if (Orientation == 2 || Orientation == 4)
         std::swap(w, h);
     SetBoundsMM(LeftMM, TopMM, w, h);
@@ -316,7 +327,7 @@ void TText::paint(QPainter& painter, double zoom)
     if (zoom <= 0)
         zoom = 1.0;
     const QSize size(TenthMmToPixels(WidthMM, zoom), TenthMmToPixels(HeightMM, zoom));
-    QImage image = RenderPrinterText(Text, ScreenFont(zoom), RoundHalfEven(Gap * zoom * 2), Orientation, Color, size);
+    QImage image = RenderPrinterText(Text, ScreenFont(zoom), ScreenGapPixels(zoom), Orientation, Color, size);
     // Inverted and xor-ed: the text shows in its colour on white, and
     // overlapping objects invert each other.
     image.invertPixels();

@@ -31,8 +31,10 @@ public:
     void ReadOldBinary(BinaryReader& in) override;
     void paint(QPainter& painter, double zoom) override;
 
-    // The screen font for this text on its label at `zoom`.
+    // The screen font for this text on its label at `zoom`, and the extra
+    // pixels between its characters.
     ScreenFontSpec ScreenFont(double zoom) const;
+    int ScreenGapPixels(double zoom) const;
 
     // ---- command pieces shared by the printer-font kinds ---------------
     // DPL record header: rotation, font character, "11", size field and

@@ -5,6 +5,7 @@
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "data/dataset.h"
+#include "model/date_format.h"
 #include "model/label.h"
 #include "printer/barcode_modules.h"
 #include "settings/lang_resource.h"
@@ -89,7 +90,18 @@ QString TBarCode::SymbolValue() const
 
 void TBarCode::SetText(const QString& value)
 {
-    Text = WithCheckDigit(Kind, value);
+    QString v = value;
+    if (IsDate) {
+        const DateFormatResult r = FormatDateWithOffset(DateFormat, DateOffsetKind, DateOffset, DateClockNow());
+        if (r.ok) {
+            Date = r.date;
+            v = r.text;
+        } else {
+            CurrentPrompter().message(ErrorCaption(), QStringLiteral("Błąd podczas formatowania daty!"));
+            v = DateFormat;
+        }
+    }
+    Text = WithCheckDigit(Kind, v);
     FitWidth(0);
     NotifyClients();
 }

@@ -145,8 +145,10 @@ QString Itf14Readable(const QString& digits)
     for (int n : kGroups) {
         if (!out.isEmpty())
             out += u' ';
-        for (int i = 0; i < n && at < digits.size(); ++i, ++at)
-            out += digits.at(at) + QStringLiteral(" ");
+        for (int i = 0; i < n && at < digits.size(); ++i, ++at) {
+            out += digits.at(at);
+            out += u' ';
+        }
     }
     return out.trimmed();
 }

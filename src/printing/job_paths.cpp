@@ -245,7 +245,7 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
         state.RecordsLeft = last < 0 ? -1 : last - position + 1;
         state.RecordsTaken = 0;
         RefreshDatabaseValues(label);
-        int64_t quantity = 1;
+        int64_t quantity = std::max(1, state.RecordQuantity);
         if (label.QuantityFromDatabase)
             quantity = std::clamp<int64_t>(data->integer(label.MapFieldName(label.QuantityField)), 0, INT_MAX);
         state.PrintQuantity = int(quantity);

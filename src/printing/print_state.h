@@ -39,6 +39,9 @@ struct PrintState {
     int RangeFrom = 1;
     int RangeTo = 1;
     int RangeCount = 1;
+    // Labels of each record in the record loop when the label takes no
+    // quantity from a field (the command line's --quantity; 1 otherwise).
+    int RecordQuantity = 1;
 
     // The main window's copy of the cutting choice, updated by every print
     // and written to the settings file at exit.

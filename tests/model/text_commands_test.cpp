@@ -99,15 +99,22 @@ TEST_F(TextCommands, SatoPlainText)
 
 TEST_F(TextCommands, EplRotationByOrientationAndDirection)
 {
-    struct Case { int orientation; int direction; int rotation; };
-    const Case cases[] = {{1, 0, 0}, {1, 1, 1}, {4, 1, 0}, {4, 0, 3}, {2, 2, 1}, {3, 3, 3}};
+    // Box 100/200 60x30 on a 300-high label, 203 dpi: L 80, T 160, W 48,
+    // H 24, LH 240 dots.
+    struct Case { int orientation; int direction; const char* line; };
+    const Case cases[] = {
+        {1, 0, "A80,160,0,7,1,1,N,\"x\"\r\n"},
+        {1, 1, "A80,80,1,7,1,1,N,\"x\"\r\n"},
+        {4, 1, "A56,80,0,7,1,1,N,\"x\"\r\n"},
+        {4, 0, "A80,184,3,7,1,1,N,\"x\"\r\n"},
+        {2, 2, "A128,160,1,7,1,1,N,\"x\"\r\n"},
+        {3, 3, "A56,128,3,7,1,1,N,\"x\"\r\n"},
+    };
     for (const auto& c : cases) {
         TNumerator* t = AddText(QStringLiteral("E"), QStringLiteral("x"));
         t->Orientation = uint8_t(c.orientation);
-        const QByteArray out = Emit(*t, kEpl, c.direction);
-        const QByteArray pos = t->EplPosition(label.WidthMM, label.HeightMM, 0, 0, c.direction);
-        EXPECT_EQ(out, "A" + pos + QByteArray::number(c.rotation) + ",7,1,1,N,\"x\"\r\n")
-            << c.orientation << "/" << c.direction;
+        Place(*t, 100, 200, 60, 30);
+        EXPECT_EQ(Emit(*t, kEpl, c.direction), QByteArray(c.line)) << c.orientation << "/" << c.direction;
     }
 }
 
@@ -117,10 +124,9 @@ TEST_F(TextCommands, TscTextLine)
     t->Font = pf5;
     Place(*t, 100, 200, 60, 30);
     EXPECT_EQ(Emit(*t, kTsc), QByteArray("TEXT 80,160,\"5\",0,1,1,\"Ala\"\r\n"));
+    // Across the label: x = LH - T = 240 - 160, y = L; fonts from 9 on have no name.
     t->Font = pf10;
-    t->Orientation = 2;
-    const QByteArray out = Emit(*t, kTsc, 1);  // measures the turned text again first
-    EXPECT_EQ(out, "TEXT " + t->TscPosition(label.WidthMM, label.HeightMM, 0, 0, 1) + ",,180,1,1,\"Ala\"\r\n");
+    EXPECT_EQ(Emit(*t, kTsc, 1), QByteArray("TEXT 80,80,,90,1,1,\"Ala\"\r\n"));
 }
 
 TEST_F(TextCommands, ZplFontLine)

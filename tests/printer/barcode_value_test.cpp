@@ -2,14 +2,15 @@
 // variable-measure and composed values, sizing and copying. Expected check
 // digits were worked out by hand from the published weightings.
 #include "core/errors.h"
-#include "data/dataset.h"
+#include "data/memory_dataset.h"
+#include "model/date_format.h"
 #include "model/label.h"
+#include "model/object_factory.h"
 #include "printer/barcode.h"
 #include "printer/barcode_kinds.h"
 #include "printer/barcode_modules.h"
 #include "support/test_env.h"
 
-#include <QVariantMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,35 +234,10 @@ TEST_F(BarcodeTest, AssignFromCopiesPdf417Parameters)
     EXPECT_TRUE(copy.Modified());
 }
 
-class OneRecord : public Dataset {
-public:
-    explicit OneRecord(QVariantMap fields) : m_fields(std::move(fields)) {}
-    QString tableName() const override { return "towary"; }
-    QStringList fieldNames() const override { return m_fields.keys(); }
-    QVariant value(const QString& field) const override
-    {
-        if (!m_fields.contains(field))
-            throw TagoraError("no field " + field);
-        return m_fields.value(field);
-    }
-    void first() override {}
-    void next() override {}
-    void moveBy(int) override {}
-    bool eof() const override { return false; }
-    bool bof() const override { return false; }
-    int64_t recordCount() const override { return 1; }
-    int64_t recNo() const override { return 1; }
-    int64_t bookmark() const override { return 1; }
-    void gotoBookmark(int64_t) override {}
-    bool locate(const QString&, const QString&, LocateMode) override { return false; }
-
-private:
-    QVariantMap m_fields;
-};
-
 TEST_F(BarcodeTest, RefreshFromDatabaseTakesTheFieldOrReportsItMissing)
 {
-    label.SetData(std::make_unique<OneRecord>(QVariantMap{{"EAN", "590123412345"}}));
+    label.SetData(std::make_unique<MemoryDataset>("TOWARY", QStringList{"EAN"}, std::vector<QVariant>{"590123412345"}));
+    label.Data()->first();
     TBarCode* b = Add(bcEAN13, "Kod");
     b->Field = "EAN";
     b->RefreshFromDatabase();
@@ -274,6 +250,48 @@ TEST_F(BarcodeTest, RefreshFromDatabaseTakesTheFieldOrReportsItMissing)
     ASSERT_EQ(prompts->prompts.size(), 1u);
     EXPECT_EQ(prompts->prompts[0].caption, "Uwaga");
     EXPECT_EQ(prompts->prompts[0].text, "Pole BRAK skojarzone z komponentem Kod nie istnieje w bazie!!!");
+}
+
+TEST_F(BarcodeTest, AdvancedCloneIsFedByItsOriginal)
+{
+    TBarCode* original = Add(bc128, "Src");
+    original->SetText("123");
+    auto made = CreateObject(otAdvancedBarCode, &label);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Type, otAdvancedBarCode);
+    EXPECT_TRUE(made->IsAdvanced());
+    EXPECT_EQ(made->Role(), ObjectRole::Barcode);
+    auto* clone = static_cast<TBarCode*>(label.Add(std::move(made)));
+    clone->ObjectName = "Kopia";
+    clone->CloneFrom(*original);
+    EXPECT_EQ(clone->Sources, QStringList{"Src"});
+    EXPECT_TRUE(original->Clients.contains("Kopia"));
+
+    original->SetText("456");  // tells its clients
+    EXPECT_EQ(clone->StoredText(), "456");
+
+    // An undo copy keeps class and name and links nothing new.
+    const qsizetype clients = original->Clients.size();
+    auto copy = clone->Clone();
+    EXPECT_EQ(copy->Type, otAdvancedBarCode);
+    EXPECT_EQ(copy->ObjectName, "Kopia");
+    EXPECT_EQ(original->Clients.size(), clients);
+    EXPECT_EQ(CreateObject(otBarCode, &label)->Type, otBarCode);
+}
+
+QDateTime FixedNow() { return QDateTime(QDate(2026, 2, 3), QTime(9, 15)); }
+
+TEST_F(BarcodeTest, DateBarcodeFormatsTheDateBeforeItsCheckDigit)
+{
+    SetDateClockForTesting(&FixedNow);
+    TBarCode* b = Add(bcEAN13, "Data");
+    b->IsDate = true;
+    b->DateFormat = "yyyymmdd\"0000\"";
+    b->DateOffset = 1;
+    b->SetText("ignored");
+    SetDateClockForTesting(nullptr);
+    // 202602040000: weighted sum 40 from the right, check digit 0
+    EXPECT_EQ(b->StoredText(), "2026020400000");
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A frame of a given line thickness, printed by the printer's own box
+// command.
+#include "model/thermal_object.h"
+
+class TRectangle : public TThermalObject {
+public:
+    explicit TRectangle(TLabel* label, uint8_t type = otRectangle);
+
+    // Line thickness in tenths of a millimetre, never below 1.
+    int32_t OrgLineSize = 6;
+    void SetOrgLineSize(int32_t tenthMm);
+    // Thickness in screen pixels at the object's zoom (8 pixels per mm).
+    int LineSize() const;
+
+    void AssignFrom(const TThermalObject& other) override;
+    void ReadBinary(BinaryReader& in, int version) override;
+    void ReadXml(const pugi::xml_node& element) override;
+    void WriteBinary(BinaryWriter& out, int version) const override;
+    void WriteXml(pugi::xml_node& element) const override;
+    void ReadOldBinary(BinaryReader& in) override;
+    void WriteCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
+    void WriteTscCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
+    void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
+    void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
+    void paint(QPainter& painter, double zoom) override;
+    AnchorGroup Group() const override { return AnchorGroup::Box; }
+    ObjectRole Role() const override { return ObjectRole::Plain; }
+    std::unique_ptr<TThermalObject> Clone() const override;
+
+protected:
+    int Dpi() const;
+    int Dots(int32_t tenthMm) const;
+    bool IsBlack() const;
+    void Send(const QByteArray& bytes);
+    // Width and height in dots, exchanged for a label printed sideways.
+    void TurnedSizeDots(int direction, int& w, int& h) const;
+    // The corner opposite the position of EPL and TSC, in dots of the
+    // frame the label is printed in.
+    void FarCornerDots(int labelHeight, int yOffset, int xOffset, int direction, int& x, int& y) const;
+};

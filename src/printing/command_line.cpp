@@ -1,0 +1,197 @@
+#include "printing/command_line.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<int> WholeNumber(const QString& text, int minimum)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < minimum || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return value;
+}
+
+CommandLine Usage(const QString& error)
+{
+    CommandLine c;
+    c.kind = CommandKind::UsageError;
+    c.error = error;
+    return c;
+}
+
+bool ParseRecords(const QString& value, BatchOptions& options)
+{
+    if (value == QLatin1String("all")) {
+        options.records = BatchRecords::All;
+        return true;
+    }
+    if (value == QLatin1String("current")) {
+        options.records = BatchRecords::Current;
+        return true;
+    }
+    const qsizetype dash = value.indexOf(QLatin1Char('-'));
+    if (dash <= 0)
+        return false;
+    const auto from = WholeNumber(value.left(dash), 1);
+    const auto to = WholeNumber(value.mid(dash + 1), 1);
+    if (!from || !to || *to < *from)
+        return false;
+    options.records = BatchRecords::Range;
+    options.rangeFrom = *from;
+    options.rangeTo = *to;
+    return true;
+}
+
+CommandLine ParseBatch(const QStringList& arguments)
+{
+    CommandLine c;
+    c.kind = CommandKind::Batch;
+    BatchOptions& o = c.batch;
+    static const QStringList kWithValue = {QStringLiteral("--print"),    QStringLiteral("--records"),
+                                           QStringLiteral("--data"),     QStringLiteral("--quantity"),
+                                           QStringLiteral("--copies"),   QStringLiteral("--port"),
+                                           QStringLiteral("--values")};
+    QStringList seen;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        QString value;
+        const qsizetype eq = option.indexOf(QLatin1Char('='));
+        if (option.startsWith(QLatin1String("--")) && eq > 0) {
+            value = option.mid(eq + 1);
+            option = option.left(eq);
+            if (!kWithValue.contains(option))
+                return Usage(QStringLiteral("unknown option %1").arg(option));
+        } else {
+            if (!kWithValue.contains(option))
+                return Usage(option.startsWith(QLatin1Char('-'))
+                                 ? QStringLiteral("unknown option %1").arg(option)
+                                 : QStringLiteral("unexpected argument \"%1\"").arg(option));
+            if (i + 1 >= arguments.size())
+                return Usage(QStringLiteral("%1 needs a value").arg(option));
+            value = arguments[++i];
+        }
+        if (seen.contains(option))
+            return Usage(QStringLiteral("%1 given twice").arg(option));
+        seen << option;
+        if (option == QLatin1String("--print")) {
+            if (value.isEmpty())
+                return Usage(QStringLiteral("--print needs a label file"));
+            o.label = value;
+        } else if (option == QLatin1String("--records")) {
+            if (!ParseRecords(value, o))
+                return Usage(QStringLiteral("--records takes all, current or FROM-TO (1 <= FROM <= TO), not \"%1\"")
+                                 .arg(value));
+        } else if (option == QLatin1String("--data")) {
+            if (value.isEmpty())
+                return Usage(QStringLiteral("--data needs a file"));
+            o.data = value;
+        } else if (option == QLatin1String("--quantity") || option == QLatin1String("--copies")) {
+            const auto n = WholeNumber(value, 1);
+            if (!n)
+                return Usage(QStringLiteral("%1 takes a whole number of at least 1, not \"%2\"").arg(option, value));
+            (option == QLatin1String("--quantity") ? o.quantity : o.copies) = *n;
+        } else if (option == QLatin1String("--port")) {
+            if (value.isEmpty())
+                return Usage(QStringLiteral("--port needs a port name"));
+            o.port = value;
+        } else if (option == QLatin1String("--values")) {
+            o.values = value;
+            o.hasValues = true;
+        }
+    }
+    if (o.label.isEmpty())
+        return Usage(QStringLiteral("--print LABEL is missing"));
+    return c;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    CommandLine c;
+    if (arguments.isEmpty())
+        return c;
+    const QString& first = arguments.front();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        if (arguments.size() > 1)
+            return Usage(QStringLiteral("--help takes no further arguments"));
+        c.kind = CommandKind::Help;
+        return c;
+    }
+    if (first == QLatin1String("--version")) {
+        if (arguments.size() > 1)
+            return Usage(QStringLiteral("--version takes no further arguments"));
+        c.kind = CommandKind::Version;
+        return c;
+    }
+    if (first == QLatin1String("--print") || first.startsWith(QLatin1String("--print=")))
+        return ParseBatch(arguments);
+    // An option word anywhere else is a mistake, not a label named "--...".
+    if (first.startsWith(QLatin1String("--")))
+        return Usage(QStringLiteral("unknown option %1").arg(first));
+    c.kind = CommandKind::ParameterLine;
+    c.argumentText = arguments.join(QLatin1Char(' '));
+    return c;
+}
+
+QString VersionText()
+{
+    return QStringLiteral("Tagora 2.97\n");
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  tagora                         open the designer\n"
+        "  tagora 'LABEL;D;N;VALUE1;VALUE2;...'\n"
+        "                                 print N labels of LABEL with the values assigned by name\n"
+        "  tagora LABEL                   print every line of LABEL.par (beside LABEL) as its own job\n"
+        "  tagora --print LABEL [options] print LABEL, record by record when it has a database\n"
+        "  tagora --help | --version\n"
+        "\n"
+        "The parameter line (quote it once for the shell):\n"
+        "  field 1 is the label file, field 2 \"D\" to print (anything else only opens it),\n"
+        "  field 3 the number of labels (empty: 1), then value 1, value 2, ...\n"
+        "  Fields are separated by ';', a field in double quotes may hold ';', and ','\n"
+        "  inside quotes is a line break. An empty value (or one blank) hides its object\n"
+        "  for this job. Value k goes to the object named by parameter name k (settings\n"
+        "  file, section Parameters), or to \"Par<k>\" when IndividualNames is off.\n"
+        "  A value \"||uni||1044|1045|\" spells its characters by their codes.\n"
+        "  Example:  tagora '/srv/labels/box.tgl;D;5;\"AB;12\";;x'\n"
+        "\n"
+        "Options of --print:\n"
+        "  --records all|FROM-TO|current\n"
+        "          which records to print: all of them, records FROM to TO (1-based),\n"
+        "          or the current (first) record. Default: all when the label has a\n"
+        "          database, else a single job.\n"
+        "          Example:  tagora --print box.tgl --records 10-20\n"
+        "  --data PATH\n"
+        "          take the records from another data file (.DAT, .DBF, .XLS, .MDB, .TXT, .CSV)\n"
+        "          for this run only; the label file is not changed.\n"
+        "          Example:  tagora --print box.tgl --data today.csv\n"
+        "  --quantity N\n"
+        "          labels per record (or labels of the single job); a label that takes its\n"
+        "          quantity from a database field keeps doing so.\n"
+        "          Example:  tagora --print box.tgl --quantity 3\n"
+        "  --copies N\n"
+        "          identical copies of every label for this run (the label's NoOfCopies).\n"
+        "          Example:  tagora --print box.tgl --copies 2\n"
+        "  --port NAME\n"
+        "          send the job to this port for this run only: COM1:, LPT1:, a file or\n"
+        "          device path, socket://host:9100 or a CUPS queue.\n"
+        "          Example:  tagora --print box.tgl --port /tmp/box.prn\n"
+        "  --values 'LINE'\n"
+        "          apply one parameter-file line (values by name) before printing;\n"
+        "          its print and quantity fields are not used.\n"
+        "          Example:  tagora --print box.tgl --values ';;ACME;\"12,5 kg\"'\n"
+        "\n"
+        "Saved counters continue from run to run: the label file keeps their next value.\n"
+        "Ctrl+C stops between labels and exits with status 130.\n"
+        "\n"
+        "Exit status: 0 printed; 1 nothing or not everything printed (reason on stderr);\n"
+        "2 usage error; 130 interrupted.\n"
+        "The settings file norvex.ini is read from $TAGORA_HOME, else from the program's folder.\n");
+}

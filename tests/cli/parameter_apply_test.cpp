@@ -1,0 +1,177 @@
+// A parameter line applied to a label in the program: values by name,
+// hiding for one job, the number of labels and the job itself.
+#include "core/code_page.h"
+#include "core/errors.h"
+#include "core/ini_file.h"
+#include "model/label.h"
+#include "model/numerator.h"
+#include "printer/port_device.h"
+#include "printer/thermal_printer.h"
+#include "printing/parameter_apply.h"
+#include "printing/print_state.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Object names stay clear of the check-letter counter setting ("NumeratorLG"):
+// a name found inside it ("A", "Lg") makes a check-letter counter, printed
+// label by label.
+class ParameterApplyTest : public HomeTest {
+protected:
+    void SetUp() override
+    {
+        saved = GlobalPrintState();
+        GlobalPrintState() = PrintState{};
+        TThermalPrinter::SetControlCharacters(false);
+        label.WidthMM = 500;
+        label.HeightMM = 300;
+        label.Printer = 5;  // DPL
+        label.SetThermalPrinter(std::make_unique<TThermalPrinter>(QStringLiteral("LPT1:")));
+        label.ThermalPrinter().SetModel(5);
+    }
+    void TearDown() override
+    {
+        label.ThermalPrinter().ClosePort();
+        GlobalPrintState() = saved;
+    }
+
+    TNumerator* AddText(const QString& name, const QString& text)
+    {
+        auto* o = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
+        o->ObjectName = name;
+        o->SetText(text);
+        o->SetBoundsMM(10 * int(label.Objects().size()), 20, 100, 30);
+        return o;
+    }
+
+    void Names(std::initializer_list<const char*> names)
+    {
+        TIniFile ini = TIniFile::Program();
+        int k = 1;
+        for (const char* n : names)
+            ini.WriteString(QStringLiteral("Parameters"), QString::number(k++), QString::fromUtf8(n));
+    }
+
+    ParameterContext Context() { return ReadParameterContext(TIniFile::Program()); }
+
+    LineOutcome Apply(const QString& text, ParameterLayout layout, TouchedObjects* touched = nullptr)
+    {
+        const ParameterContext context = Context();
+        sent.clear();
+        label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+        return ApplyParameterLine(label, ParameterLine(text, layout, context.syntax), context, GlobalPrintState(),
+                                  touched);
+    }
+
+    TLabel label;
+    QByteArray sent;
+    PrintState saved;
+};
+
+TEST_F(ParameterApplyTest, CommandLineAssignsHidesPrintsAndShowsAgain)
+{
+    Names({"Towar", "Cena", "Kod"});
+    TNumerator* a = AddText(QStringLiteral("Towar"), QStringLiteral("old a"));
+    TNumerator* b = AddText(QStringLiteral("Cena"), QStringLiteral("BETA"));
+    TNumerator* c = AddText(QStringLiteral("kod"), QStringLiteral("old c"));
+    TNumerator* other = AddText(QStringLiteral("Opis"), QStringLiteral("DELTA"));
+    TouchedObjects touched;
+    EXPECT_EQ(Apply(QStringLiteral("C:\\labels\\box.tgl;D;5;\"AB;12\";;x"), ParameterLayout::CommandLine, &touched),
+              LineOutcome::Printed);
+    EXPECT_EQ(a->GetText(), QStringLiteral("AB;12"));
+    EXPECT_EQ(c->GetText(), QStringLiteral("x"));  // names compare without regard to case
+    EXPECT_EQ(other->GetText(), QStringLiteral("DELTA"));
+    EXPECT_EQ(GlobalPrintState().PrintQuantity, 5);
+    EXPECT_TRUE(sent.contains("AB;12"));
+    EXPECT_TRUE(sent.contains("DELTA"));
+    EXPECT_FALSE(sent.contains("BETA"));  // hidden for the job
+    EXPECT_TRUE(sent.contains("Q0005\r\n"));
+    // ... and only for the job.
+    EXPECT_FALSE(b->Invisible);
+    EXPECT_FALSE(b->PrevInvisible);
+    EXPECT_EQ(touched, (TouchedObjects{a, b, c}));
+}
+
+TEST_F(ParameterApplyTest, FieldCountAndPrintField)
+{
+    Names({"Towar"});
+    TNumerator* a = AddText(QStringLiteral("Towar"), QStringLiteral("old"));
+    // Two fields: no job at all.
+    EXPECT_EQ(Apply(QStringLiteral("label;D"), ParameterLayout::CommandLine), LineOutcome::NoJob);
+    EXPECT_TRUE(sent.isEmpty());
+    // An empty number of labels means one.
+    GlobalPrintState().PrintQuantity = 7;
+    EXPECT_EQ(Apply(QStringLiteral("label;D;"), ParameterLayout::CommandLine), LineOutcome::Printed);
+    EXPECT_EQ(GlobalPrintState().PrintQuantity, 1);
+    EXPECT_TRUE(sent.contains("Q0001\r\n"));
+    // Not "D": values only; a hidden object stays hidden.
+    EXPECT_EQ(Apply(QStringLiteral("label;x;3; "), ParameterLayout::CommandLine), LineOutcome::Assigned);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(a->Invisible);
+    EXPECT_EQ(Apply(QStringLiteral("label;d;3;new"), ParameterLayout::CommandLine), LineOutcome::Printed);
+    EXPECT_EQ(a->GetText(), QStringLiteral("new"));
+}
+
+TEST_F(ParameterApplyTest, ParameterFileLinesStartOneFieldEarlier)
+{
+    Names({"Towar", "Cena"});
+    TNumerator* a = AddText(QStringLiteral("Towar"), QStringLiteral("old"));
+    TNumerator* b = AddText(QStringLiteral("Cena"), QStringLiteral("old"));
+    EXPECT_EQ(Apply(QStringLiteral("D;2;first;second"), ParameterLayout::ParameterFile), LineOutcome::Printed);
+    EXPECT_EQ(a->GetText(), QStringLiteral("first"));
+    EXPECT_EQ(b->GetText(), QStringLiteral("second"));
+    EXPECT_TRUE(sent.contains("Q0002\r\n"));
+    EXPECT_EQ(Apply(QStringLiteral("Opis"), ParameterLayout::ParameterFile), LineOutcome::NoJob);
+}
+
+TEST_F(ParameterApplyTest, PrefixNamesAndFirstMatchWins)
+{
+    TIniFile ini = TIniFile::Program();
+    ini.WriteBool(QStringLiteral("Parameters"), QStringLiteral("IndividualNames"), false);
+    TNumerator* p1 = AddText(QStringLiteral("PAR1"), QString());
+    TNumerator* p2 = AddText(QStringLiteral("Par2"), QString());
+    TNumerator* p3 = AddText(QStringLiteral("Par3"), QStringLiteral("kept"));
+    EXPECT_EQ(Apply(QStringLiteral("l;;;one;two"), ParameterLayout::CommandLine), LineOutcome::Assigned);
+    EXPECT_EQ(p1->GetText(), QStringLiteral("one"));
+    EXPECT_EQ(p2->GetText(), QStringLiteral("two"));
+    EXPECT_EQ(p3->GetText(), QStringLiteral("kept"));
+
+    // Individual names: the same object named for values 1 and 3 takes value 1.
+    ini.WriteBool(QStringLiteral("Parameters"), QStringLiteral("IndividualNames"), true);
+    Names({"Dup", "Other", "dup"});
+    TNumerator* dup = AddText(QStringLiteral("DUP"), QString());
+    EXPECT_EQ(Apply(QStringLiteral("l;;;first;x;third"), ParameterLayout::CommandLine), LineOutcome::Assigned);
+    EXPECT_EQ(dup->GetText(), QStringLiteral("first"));
+}
+
+TEST_F(ParameterApplyTest, LineBreaksInsideDelimitedStretchesAndCodedValues)
+{
+    Names({"Towar", "Cena", "Kod"});
+    TNumerator* a = AddText(QStringLiteral("Towar"), QString());
+    TNumerator* b = AddText(QStringLiteral("Cena"), QString());
+    TNumerator* c = AddText(QStringLiteral("Kod"), QString());
+    EXPECT_EQ(Apply(QStringLiteral("l;;;\"Line1,Line2\";Line1,Line2;||uni||1044|1045|"), ParameterLayout::CommandLine),
+              LineOutcome::Assigned);
+    EXPECT_EQ(a->GetText(), QStringLiteral("Line1\rLine2"));
+    EXPECT_EQ(b->GetText(), QStringLiteral("Line1,Line2"));
+    // Д and Е travel as their Windows-1251 bytes.
+    EXPECT_EQ(ToCp1250(c->GetText()), QByteArray("\xC4\xC5"));
+}
+
+TEST_F(ParameterApplyTest, BadNumbersChangeNothing)
+{
+    Names({"Towar", "Cena"});
+    TNumerator* a = AddText(QStringLiteral("Towar"), QStringLiteral("old a"));
+    TNumerator* b = AddText(QStringLiteral("Cena"), QStringLiteral("old b"));
+    EXPECT_THROW(Apply(QStringLiteral("l;D;five;new;"), ParameterLayout::CommandLine), TagoraError);
+    EXPECT_THROW(Apply(QStringLiteral("l;D;2;new;||uni||10x4|"), ParameterLayout::CommandLine), TagoraError);
+    EXPECT_THROW(Apply(QStringLiteral("l;x;2;new;||uni||10x4|"), ParameterLayout::CommandLine), TagoraError);
+    EXPECT_EQ(a->GetText(), QStringLiteral("old a"));
+    EXPECT_EQ(b->GetText(), QStringLiteral("old b"));
+    EXPECT_FALSE(b->Invisible);
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+}  // namespace
