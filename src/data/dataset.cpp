@@ -41,6 +41,11 @@ QString FieldText(const QVariant& v)
         return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Fifteen significant digits: a price stored as 0.1 + 0.2 prints
+        // as 0.3, not with the binary fraction's tail.
+        return QString::number(v.toDouble(), 'g', 15);
     default:
         return v.toString();
     }

@@ -116,6 +116,15 @@ DbfDataset::DbfDataset(const QString& path)
         m_text = Text::Ibm852;
     }
 
+    {
+        QFile raw(path);
+        if (raw.open(QIODevice::ReadOnly)) {
+            const QByteArray version = raw.read(1);
+            if (!version.isEmpty())
+                m_memo = DbfMemo::Open(path, uint8_t(version[0]));
+        }
+    }
+
     QStringList names;
     int offset = 1;
     for (int i = 0, n = DBFGetFieldCount(m_dbf); i < n; ++i) {
@@ -206,26 +215,40 @@ QVariant DbfDataset::cell(int column) const
         const QDateTime dt = FoxDateTime(p);
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
-    case 'M':
+    case 'M': {
+        if (!m_memo)
+            return QVariant();
+        // Visual FoxPro keeps the block number in 4 binary bytes, the others
+        // as digits.
+        bool ok = true;
+        const uint32_t block = f.width == 4 ? LittleEndian<quint32>(p) : raw.trimmed().toUInt(&ok);
+        if (!ok || block == 0)
+            return QVariant();
+        return QVariant(decode(m_memo->Read(block)));
+    }
     case 'G':
     case 'P':
     case '@':
     case '+':
     case '0':
-        // Memos live in a separate file; pictures, time stamps and the
-        // null-flags column are no text either.
+        // Pictures, time stamps and the null-flags column are no text.
         return QVariant();
     default:
-        switch (m_text) {
-        case Text::Cp1250:
-            return QVariant(TrimmedRight(FromCp1250(raw)));
-        case Text::Ibm852:
-            return QVariant(TrimmedRight(DecodeCodePage(raw, CodePage::Ibm852)));
-        case Text::Utf8:
-            return QVariant(TrimmedRight(QString::fromUtf8(raw)));
-        case Text::Utf8OrCp1250:
-        default:
-            return QVariant(TrimmedRight(DecodeUtf8OrCp1250(raw)));
-        }
+        return QVariant(TrimmedRight(decode(raw)));
+    }
+}
+
+QString DbfDataset::decode(const QByteArray& raw) const
+{
+    switch (m_text) {
+    case Text::Cp1250:
+        return FromCp1250(raw);
+    case Text::Ibm852:
+        return DecodeCodePage(raw, CodePage::Ibm852);
+    case Text::Utf8:
+        return QString::fromUtf8(raw);
+    case Text::Utf8OrCp1250:
+    default:
+        return DecodeUtf8OrCp1250(raw);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // ".DBF" tables (dBASE III/IV and Visual FoxPro) read with shapelib. Each
 // move reads one record; fields are decoded from the raw record by type, so
-// the FoxPro binary types (integer, double, currency, date-time) read too.
+// the FoxPro binary types (integer, double, currency, date-time) and memos
+// read too.
 // Deleted records are skipped.
 #include "data/cursor_dataset.h"
+#include "data/dbf_memo.h"
 
 #include <shapefil.h>
 #include <vector>
@@ -26,11 +28,13 @@ private:
         int decimals;
     };
     enum class Text { Utf8OrCp1250, Cp1250, Ibm852, Utf8 };
+    QString decode(const QByteArray& raw) const;
 
     DBFHandle m_dbf = nullptr;
     std::vector<Field> m_fields;
     std::vector<int> m_live;  // record numbers of the records not deleted; empty when none is
     Text m_text = Text::Utf8OrCp1250;
+    std::unique_ptr<DbfMemo> m_memo;
     const char* m_record = nullptr;
     int m_recordLength = 0;
 };
