@@ -5,7 +5,7 @@
 #include "model/binary_stream.h"
 #include "core/prompter.h"
 #include "model/label.h"
-#include "model/label_database.h"
+#include "data/database_binding.h"
 #include "printer/catalogue.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
@@ -64,26 +64,16 @@ bool OldSpeedCharacter(int character, bool version1, int printerType, uint8_t* s
     return version1 && Lookup(kVersion1Speeds, character, speed);
 }
 
-QString DatabaseNameFromFile(const QString& stored, bool* foxPro)
-{
-    *foxPro = stored.size() >= 4 && stored.right(4).compare(QLatin1String(".DFP"), Qt::CaseInsensitive) == 0;
-    return *foxPro ? stored.left(stored.size() - 4) + QStringLiteral(".DBF") : stored;
-}
-
-QString DatabaseNameForFile(const QString& name, bool foxPro)
-{
-    if (foxPro && name.size() >= 4 && name.right(4).compare(QLatin1String(".DBF"), Qt::CaseInsensitive) == 0)
-        return name.left(name.size() - 4) + QStringLiteral(".DFP");
-    return name;
-}
-
 void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context)
 {
     const TIniFile ini = TIniFile::Program();
     const QString settings = QStringLiteral("Settings");
     const bool v0 = context.source == LabelSource::RecordV0;
 
-    OpenLabelDatabase(label, context.path);
+    // The database may sit beside the label file (WhereDatabase 3).
+    label.FileName = context.path;
+    if (context.openDatabase)
+        OpenDatabaseAtLoad(label);
 
     int model = label.Printer;
     if (ini.ReadBool(settings, QStringLiteral("UseGlobalPrinter"), false)) {
