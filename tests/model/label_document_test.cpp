@@ -10,6 +10,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include "data/dataset.h"
 #include <unistd.h>
 
 namespace {
