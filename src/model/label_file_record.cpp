@@ -41,13 +41,10 @@ void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path
     context.version = v;
 
     label.DPI = in.byte();
-    label.WidthMM = in.int32();
-    label.HeightMM = in.int32();
-    if (v < 110) {
-        // Whole millimetres then.
-        label.WidthMM *= 10;
-        label.HeightMM *= 10;
-    }
+    // Whole millimetres before 1.10.
+    const int factor = v < 110 ? 10 : 1;
+    label.WidthMM = TThermalObject::ClampGeometry(int64_t(in.int32()) * factor);
+    label.HeightMM = TThermalObject::ClampGeometry(int64_t(in.int32()) * factor);
     label.Zoom = in.float64();
     label.HeadHeat = in.int32();
     int speedCharacter = -1;

@@ -2,10 +2,10 @@
 
 #include "core/errors.h"
 #include "core/ini_file.h"
-#include "model/binary_stream.h"
 #include "core/prompter.h"
-#include "model/label.h"
 #include "data/database_binding.h"
+#include "model/binary_stream.h"
+#include "model/label.h"
 #include "printer/catalogue.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
@@ -69,6 +69,10 @@ void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context)
     const TIniFile ini = TIniFile::Program();
     const QString settings = QStringLiteral("Settings");
     const bool v0 = context.source == LabelSource::RecordV0;
+    // The objects are placed on this label next; damaged sizes must not
+    // reach their arithmetic.
+    for (int32_t* g : {&label.WidthMM, &label.HeightMM, &label.ColumnGap, &label.ColumnYShift})
+        *g = TThermalObject::ClampGeometry(*g);
 
     // The database may sit beside the label file (WhereDatabase 3).
     label.FileName = context.path;
