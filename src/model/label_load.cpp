@@ -73,6 +73,10 @@ void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context)
     // reach their arithmetic.
     for (int32_t* g : {&label.WidthMM, &label.HeightMM, &label.ColumnGap, &label.ColumnYShift})
         *g = TThermalObject::ClampGeometry(*g);
+    // Dot size multipliers are single digits of the DPL "D" command.
+    for (int32_t* d : {&label.HPixelSize, &label.VPixelSize})
+        if (*d < 1 || *d > 9)
+            *d = 1;
 
     // The database may sit beside the label file (WhereDatabase 3).
     label.FileName = context.path;
