@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <shapefil.h>
 
@@ -138,20 +139,63 @@ DbfDataset::DbfDataset(const QString& path)
     }
     m_recordLength = offset;
 
-    const int records = DBFGetRecordCount(m_dbf);
+    // Records are read in blocks straight from the file: a forward scan
+    // costs one read per block, not one seek per record. A header that
+    // promises more records than the file holds (a copy cut short) gives
+    // the records that are there.
+    m_headerLength = m_dbf->nHeaderLength;
+    m_stride = m_dbf->nRecordLength;
+    m_file.setFileName(path);
+    if (m_stride < m_recordLength || !m_file.open(QIODevice::ReadOnly)) {
+        DBFClose(m_dbf);
+        throw TagoraError(QStringLiteral("%1 is not a dBASE table").arg(path));
+    }
+    const qint64 stored = std::max<qint64>(0, (m_file.size() - m_headerLength) / m_stride);
+    const int records = int(std::min<qint64>(DBFGetRecordCount(m_dbf), stored));
+    m_recordsInFile = records;
+
+    std::vector<int> live;
     bool anyDeleted = false;
-    for (int r = 0; r < records && !anyDeleted; ++r)
-        anyDeleted = DBFIsRecordDeleted(m_dbf, r);
-    if (anyDeleted)
-        for (int r = 0; r < records; ++r)
-            if (!DBFIsRecordDeleted(m_dbf, r))
-                m_live.push_back(r);
+    for (int r = 0; r < records; ++r) {
+        const char* record = recordAt(r);
+        if (!record)
+            break;
+        if (record[0] == '*') {
+            if (!anyDeleted) {
+                anyDeleted = true;
+                for (int k = 0; k < r; ++k)
+                    live.push_back(k);
+            }
+        } else if (anyDeleted) {
+            live.push_back(r);
+        }
+    }
+    m_live = std::move(live);
     try {
         setTable(QFileInfo(path).fileName(), names, anyDeleted ? int64_t(m_live.size()) : records);
     } catch (...) {
         DBFClose(m_dbf);
         throw;
     }
+}
+
+const char* DbfDataset::recordAt(int record)
+{
+    if (record < 0 || record >= m_recordsInFile)
+        return nullptr;
+    if (record < m_blockFirst || record >= m_blockFirst + m_blockCount) {
+        constexpr qint64 kBlockBytes = 256 * 1024;
+        const int count = int(std::max<qint64>(1, std::min<qint64>(kBlockBytes / m_stride, m_recordsInFile - record)));
+        m_blockCount = 0;
+        if (!m_file.seek(m_headerLength + qint64(record) * m_stride))
+            return nullptr;
+        m_block = m_file.read(qint64(count) * m_stride);
+        m_blockFirst = record;
+        m_blockCount = int(m_block.size() / m_stride);
+        if (m_blockCount == 0)
+            return nullptr;
+    }
+    return m_block.constData() + qint64(record - m_blockFirst) * m_stride;
 }
 
 DbfDataset::~DbfDataset()
@@ -162,7 +206,7 @@ DbfDataset::~DbfDataset()
 void DbfDataset::seekRow(int64_t row)
 {
     const int record = m_live.empty() ? int(row) : m_live[size_t(row)];
-    m_record = DBFReadTuple(m_dbf, record);
+    m_record = recordAt(record);
     if (!m_record)
         throw TagoraError(QStringLiteral("Cannot read record %1 of %2").arg(record + 1).arg(tableName()));
 }

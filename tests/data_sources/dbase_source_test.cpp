@@ -241,6 +241,26 @@ TEST(DbaseSource, MemoFieldsOfFoxProAndDbase)
     EXPECT_TRUE(ds->isNull(QStringLiteral("OPIS")));
 }
 
+TEST(DbaseSource, ACopyCutShortGivesTheRecordsItHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.dbf"));
+    Rows rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back({i, QStringLiteral("wiersz %1").arg(i)});
+    MakeDbf(path, {{"N", 'N', 3, 0}, {"T", 'C', 12, 0}}, rows);
+    const int recordLength = 1 + 3 + 12;
+    QFile f(path);
+    const qint64 header = f.size() - 5 * recordLength - 1;  // one end-of-file mark after the records
+    ASSERT_TRUE(f.resize(header + 3 * recordLength + recordLength / 2));
+    auto ds = OpenDataset(path);
+    EXPECT_EQ(ds->recordCount(), 3);
+    QStringList seen;
+    for (ds->first(); !ds->eof(); ds->next())
+        seen << ds->text(QStringLiteral("T"));
+    EXPECT_EQ(seen, (QStringList{"wiersz 0", "wiersz 1", "wiersz 2"}));
+}
+
 TEST(DbaseSource, NotATableIsAnError)
 {
     QTemporaryDir dir;
