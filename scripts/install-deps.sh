@@ -18,7 +18,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   socat cups cups-client libsqliteodbc unixodbc python3-xlwt
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev poppler-utils
 )
 
 missing=()

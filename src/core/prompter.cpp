@@ -18,6 +18,11 @@ void ToStderr(const QString& caption, const QString& text)
 }
 }  // namespace
 
+std::optional<QString> Prompter::inputText(const QString& caption, const QString& prompt, const QString& initial)
+{
+    return std::nullopt;
+}
+
 Prompter& CurrentPrompter()
 {
     return *Slot();

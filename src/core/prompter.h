@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // Core code never opens a window. Whatever it must tell or ask the operator
 // goes through the installed Prompter: message boxes in the program,
@@ -21,6 +22,9 @@ public:
     virtual Answer yesNoCancel(const QString& caption, const QString& text) = 0;
     // Choose one entry of a list (a table of a database, say); -1 = cancelled.
     virtual int chooseItem(const QString& caption, const QStringList& items) = 0;
+    // An input box holding one line of text, preset to `initial`; nothing
+    // when cancelled. A prompter without an operator cancels.
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial);
 };
 
 // The process-wide prompter. Until one is installed, a headless prompter

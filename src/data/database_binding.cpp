@@ -33,20 +33,6 @@ QString Upper(const QString& path)
     return QFileInfo(FileNamePart(path)).suffix().toUpper();
 }
 
-// Labels made on Windows name their data files in any letter case; take the
-// file of the folder whose name matches without regard to case when the
-// exact name is not there.
-QString CaseInsensitiveName(const QString& folder, const QString& name)
-{
-    if (name.isEmpty() || QFileInfo::exists(folder + name))
-        return name;
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return name;
-}
-
 int WhereDatabase()
 {
     return TIniFile::Program().ReadInteger(QStringLiteral("Settings"), QStringLiteral("WhereDatabase"), 0);
@@ -104,6 +90,17 @@ QString FileNamePart(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+QString ResolveFileCase(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || QFileInfo::exists(folder + name))
+        return name;
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return name;
 }
 
 QString DatabaseFolderAtLoad(const TLabel& label)
@@ -228,7 +225,7 @@ void OpenDatabaseAtLoad(TLabel& label)
     }
 
     const QString folder = DatabaseFolderAtLoad(label);
-    const QString fileName = CaseInsensitiveName(folder, FileNamePart(label.FullDatabaseName));
+    const QString fileName = ResolveFileCase(folder, FileNamePart(label.FullDatabaseName));
     const QString path = folder + fileName;
     const QString ext = Upper(fileName);
 

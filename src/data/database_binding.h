@@ -15,6 +15,11 @@ bool IsSpreadsheetSource(const TLabel& label);
 // The last part of a path written with '/' or '\' separators.
 QString FileNamePart(const QString& path);
 
+// Files named by labels made on Windows come in any letter case: the name
+// of the file in `folder` (ending with a separator) that matches without
+// regard to case when the exact name is not there; `name` otherwise.
+QString ResolveFileCase(const QString& folder, const QString& name);
+
 // The folder data files are taken from when a label is loaded, by the
 // program setting WhereDatabase: 0 the program folder, 1 the folder stored
 // in FullDatabaseName, 2 the setting DatabasePath, 3 the label file's

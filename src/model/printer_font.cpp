@@ -186,44 +186,44 @@ void InstallPrinterFontSubstitution()
     (void)done;
 }
 
-QFont MakeScreenFont(const ScreenFontSpec& spec, int extraSpacingPx)
+QFont MakeScreenFont(const ScreenFontSpec& fontSpec, int extraSpacingPx)
 {
     InstallPrinterFontSubstitution();
-    QFont f(spec.face);
+    QFont f(fontSpec.face);
     f.setStyleStrategy(QFont::PreferOutline);
-    if (spec.fixedPitch) {
+    if (fontSpec.fixedPitch) {
         f.setFixedPitch(true);
         f.setStyleHint(QFont::TypeWriter);
     }
-    f.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
-    const int h = std::clamp(std::abs(spec.height), 1, kMaxFontPixels);
-    if (spec.height > 0)
+    f.setWeight(fontSpec.weight >= 700 ? QFont::Bold : QFont::Normal);
+    const int h = std::clamp(std::abs(fontSpec.height), 1, kMaxFontPixels);
+    if (fontSpec.height > 0)
         f.setPixelSize(PixelSizeForCell(f, h));
     else
         f.setPixelSize(h);
-    if (spec.width > 0) {
+    if (fontSpec.width > 0) {
         const int natural = QFontMetrics(f).averageCharWidth();
         if (natural > 0)
-            f.setStretch(std::clamp(R(100.0 * std::min(spec.width, kMaxFontPixels) / natural), 1, 4000));
+            f.setStretch(std::clamp(R(100.0 * std::min(fontSpec.width, kMaxFontPixels) / natural), 1, 4000));
     }
     if (extraSpacingPx != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, std::clamp(extraSpacingPx, -kMaxSpacingPixels, kMaxSpacingPixels));
     return f;
 }
 
-TextExtent MeasureText(const QString& text, const ScreenFontSpec& spec, int extraSpacingPx)
+TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int extraSpacingPx)
 {
-    const QFontMetrics m(MakeScreenFont(spec, extraSpacingPx));
+    const QFontMetrics m(MakeScreenFont(fontSpec, extraSpacingPx));
     return TextExtent{m.horizontalAdvance(text), m.height()};
 }
 
-QImage RenderPrinterText(const QString& text, const ScreenFontSpec& spec, int extraSpacingPx,
+QImage RenderPrinterText(const QString& text, const ScreenFontSpec& fontSpec, int extraSpacingPx,
                          int orientation, const QColor& color, QSize size)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    p.setFont(MakeScreenFont(spec, extraSpacingPx));
+    p.setFont(MakeScreenFont(fontSpec, extraSpacingPx));
     p.setPen(color);
     const int w = image.width(), h = image.height();
     switch (orientation) {

@@ -40,7 +40,7 @@ struct ScreenFontSpec {
 ScreenFontSpec ScreenFontFor(int font, int size, int orientation, const PrinterFontContext& ctx);
 
 // A QFont with that face and size (escapement aside, which the painter applies).
-QFont MakeScreenFont(const ScreenFontSpec& spec, int extraSpacingPx = 0);
+QFont MakeScreenFont(const ScreenFontSpec& fontSpec, int extraSpacingPx = 0);
 
 // Registers the substitution of the bitmap face; called before any font is
 // built and safe to call again.
@@ -51,10 +51,10 @@ struct TextExtent {
     int height = 0;
 };
 // Text extent in pixels, unrotated, with `extraSpacingPx` after every character.
-TextExtent MeasureText(const QString& text, const ScreenFontSpec& spec, int extraSpacingPx);
+TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int extraSpacingPx);
 
 // Draws `text` into a white image of the given size, starting at the corner
 // that matches the orientation (1 top-left, 2 top-right, 3 bottom-right,
 // 4 bottom-left) and turned by it.
-QImage RenderPrinterText(const QString& text, const ScreenFontSpec& spec, int extraSpacingPx,
+QImage RenderPrinterText(const QString& text, const ScreenFontSpec& fontSpec, int extraSpacingPx,
                          int orientation, const QColor& color, QSize size);

@@ -130,15 +130,15 @@ void TText::SetText(const QString& value)
     if (Zoom == 0)
         Zoom = 1.0;
 
-    const ScreenFontSpec spec = ScreenFont(Zoom);
+    const ScreenFontSpec fontSpec = ScreenFont(Zoom);
     const int gapPx = ScreenGapPixels(Zoom);
-    const TextExtent ext = MeasureText(Text, spec, gapPx);
+    const TextExtent ext = MeasureText(Text, fontSpec, gapPx);
     int w = RoundHalfEven(ext.width * kPixelsToTenthMm / Zoom) - gapPx;
     int h = RoundHalfEven(ext.height * kPixelsToTenthMm / Zoom);
     // An empty text (or one eaten up by a negative gap) keeps the size of
     // one space rather than a zero or negative box.
     if (w <= 0 || h <= 0) {
-        const TextExtent space = MeasureText(QStringLiteral(" "), spec, gapPx);
+        const TextExtent space = MeasureText(QStringLiteral(" "), fontSpec, gapPx);
         if (w <= 0)
             w = RoundHalfEven(space.width * kPixelsToTenthMm / Zoom);
         if (h <= 0)

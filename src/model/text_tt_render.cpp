@@ -136,7 +136,9 @@ QImage RenderTextTT(const QStringList& lines, const TextTTStyle& style, QSize si
     const int h = std::max(1, size.height());
     const QFont font = MakeRenderFont(style, scale);
     if (mode == RenderMode::Printer) {
-        QImage canvas(w, h, QImage::Format_RGB32);
+        // The 1-bit conversion reads ARGB32; painting straight into it
+        // saves a pass over the canvas.
+        QImage canvas(w, h, QImage::Format_ARGB32);
         canvas.fill(Qt::white);
         {
             QPainter painter(&canvas);

@@ -51,6 +51,11 @@ int SymbolHeightDots(const TBarCode& code)
     return TenthMmToDots(SymbolHeightTenthMm(code), code.LabelDpi());
 }
 
+int BarHeightDots(const TBarCode& code, int allowanceDots)
+{
+    return std::max(0, SymbolHeightDots(code) - allowanceDots);
+}
+
 int TenthMmInDots(const TBarCode& code, double tenths)
 {
     return RoundHalfEven(tenths / code.DotSizeTenthMm());

@@ -33,6 +33,9 @@ QString SubsetLetter(const TBarCode& code);
 // bars) and in printer dots.
 int SymbolHeightTenthMm(const TBarCode& code);
 int SymbolHeightDots(const TBarCode& code);
+// The bar height in dots once the interpretation line has its share; never
+// below 0 for a box smaller than the line.
+int BarHeightDots(const TBarCode& code, int allowanceDots);
 // round(tenths / dot size): a distance of the templates in printer dots.
 int TenthMmInDots(const TBarCode& code, double tenths);
 // Quarter turns of the symbol for the families that number rotations 0-3

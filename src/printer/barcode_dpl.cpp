@@ -14,6 +14,8 @@ using namespace barcode_cmd;
 
 namespace {
 
+constexpr int32_t kMaxFieldWidth = 4096;
+
 struct DplIdentifier {
     const char* withLine;
     const char* withoutLine;
@@ -27,10 +29,11 @@ constexpr std::array<DplIdentifier, kBarcodeKindCount> kIdentifiers = {{
     {"D", "d"}, {"E", "e"}, {"I", "i"}, {"L", "L"}, {"D", "d"}, {"Wc", "Wc"},
 }};
 
-// One width character: "0"-"9", then "A" onwards for 10 and more.
+// One width character: "0"-"9", then "A" onwards for 10 and more (up to
+// "Z": larger widths, which only a damaged file can hold, stop there).
 char WidthCharacter(int value)
 {
-    value = std::max(value, 0);
+    value = std::clamp(value, 0, 35);
     return value < 10 ? char('0' + value) : char(value + 55);
 }
 
@@ -104,8 +107,9 @@ QByteArray DplBarcodeCommand(TBarCode& code, const ObjectCall& call)
 
     const PrintState& state = GlobalPrintState();
     if (state.FastDatabasePrinting && !code.Field.isEmpty()) {
-        // Padded to the field's length so later records fit the stored format.
-        data = data.rightJustified(code.TextLength, u' ');
+        // Padded to the field's length so later records fit the stored format
+        // (a length read from a damaged file must not become a huge field).
+        data = data.rightJustified(std::clamp(code.TextLength, 0, kMaxFieldWidth), u' ');
         if (!state.FirstFastRecord)
             return TThermalPrinter::Stx() + Sprintf("U%.2d", code.IndexInLabel() + 1) + Printable(data) + "\r\n";
     }

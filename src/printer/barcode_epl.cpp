@@ -56,7 +56,7 @@ QByteArray EplBarcodeCommand(TBarCode& code, const ObjectCall& call)
     } else {
         data = "\"" + Printable(value) + "\"";
     }
-    const int height = SymbolHeightDots(code) - InterpretationAllowance(code);
+    const int height = BarHeightDots(code, InterpretationAllowance(code));
     out += "B" + code.EplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction) +
            Sprintf("%d,%s,%d,%d,%d,%s,", QuarterTurns(code, call.direction), kCodes[size_t(kind)], code.ThinBar,
                    code.ThickBar, height, code.HumanReadable ? "B" : "N") +

@@ -47,10 +47,8 @@ QByteArray SatoBarcodeCommand(TBarCode& code, const ObjectCall& call)
                        int(data.size()));
     }
     if (const SatoSymbology* symbology = SymbologyOf(kind)) {
-        int height = SymbolHeightDots(code);
         const bool retail = kind == bcEAN13 || kind == bcEAN8;
-        if (retail && code.HumanReadable)
-            height -= TenthMmInDots(code, 25);
+        const int height = BarHeightDots(code, retail && code.HumanReadable ? TenthMmInDots(code, 25) : 0);
         out += Sprintf(code.HumanReadable ? symbology->withLine : symbology->withoutLine, code.ThinBar, height);
     }
     return out + Printable(data);

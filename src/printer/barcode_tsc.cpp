@@ -57,9 +57,7 @@ QByteArray TscBarcodeCommand(TBarCode& code, const ObjectCall& call)
     } else {
         out += "BARCODE " + position + ",";
         if (const char* type = TscType(kind)) {
-            int height = SymbolHeightDots(code);
-            if (code.HumanReadable)
-                height -= TenthMmInDots(code, TscAllowance(kind));
+            const int height = BarHeightDots(code, code.HumanReadable ? TenthMmInDots(code, TscAllowance(kind)) : 0);
             const bool twoWidths = kind == bc3of9 || kind == bc2of5 || kind == bc93;
             out += Sprintf("\"%s\",%d,%d,%d,%d,%d,", type, height, code.HumanReadable ? 1 : 0, degrees, code.ThinBar,
                            twoWidths ? code.ThickBar : code.ThinBar);

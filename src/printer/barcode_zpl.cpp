@@ -47,10 +47,8 @@ QByteArray ZplBarcodeCommand(TBarCode& code, const ObjectCall& call)
                      code.ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction) +
                      "\r\n";
     if (const ZplSymbology* symbology = SymbologyOf(kind)) {
-        int height = SymbolHeightDots(code);
         // PDF417 always takes the full height: it has no interpretation line.
-        if (code.HumanReadable && kind != bcPDF417)
-            height -= TenthMmInDots(code, 21);
+        const int height = BarHeightDots(code, code.HumanReadable && kind != bcPDF417 ? TenthMmInDots(code, 21) : 0);
         out += Sprintf(code.HumanReadable ? symbology->withLine : symbology->withoutLine,
                        kOrientationLetters[QuarterTurns(code, call.direction)], height);
     }

@@ -338,6 +338,7 @@ std::unique_ptr<TThermalObject> TBitmapPicture::Clone() const
     copy->ID = ID;
     copy->ObjectName = ObjectName;
     copy->Side = Side;
+    copy->SetModified(Modified());
     return copy;
 }
 

@@ -15,6 +15,7 @@ std::unique_ptr<TThermalObject> TLine::Clone() const
     copy->ID = ID;
     copy->ObjectName = ObjectName;
     copy->Side = Side;
+    copy->SetModified(Modified());
     return copy;
 }
 

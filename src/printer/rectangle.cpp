@@ -70,6 +70,7 @@ std::unique_ptr<TThermalObject> TRectangle::Clone() const
     copy->ID = ID;
     copy->ObjectName = ObjectName;
     copy->Side = Side;
+    copy->SetModified(Modified());
     return copy;
 }
 

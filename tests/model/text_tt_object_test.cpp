@@ -347,6 +347,11 @@ TEST_F(TextTTTest, DatabaseValuesWithAndWithoutMazovia)
     TIniFile::Program().WriteBool(QStringLiteral("Konwersja"), QStringLiteral("Mazovia"), false);
     t->RefreshFromDatabase();
     EXPECT_EQ(t->GetText(), FromCp1250(mazovia));
+
+    label.SetData(std::make_unique<MemoryDataset>(QStringLiteral("towary"), QStringList{QStringLiteral("NAZWA")},
+                                                  std::vector<QVariant>{QVariant()}));
+    t->RefreshFromDatabase();
+    EXPECT_EQ(t->GetText(), QString()) << "a null value is an empty text";
 }
 
 TEST_F(TextTTTest, AdvancedTextFollowsItsSource)

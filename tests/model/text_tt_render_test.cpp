@@ -192,3 +192,15 @@ TEST(TextTTRender, ScreenModeIsColourAndInvertedUnlessReversed)
     EXPECT_EQ(RenderTextTT({QStringLiteral("H")}, s, QSize(100, 60), 2.0, RenderMode::Screen).pixel(99, 59) & 0xFFFFFF,
               0xFFFFFFu);
 }
+
+TEST(TextTTRender, RightToLeftTextKeepsItsAlignment)
+{
+    const QString hebrew = QStringLiteral("שלום עולם");
+    const QSize box(800, 120);
+    const QRect right = InkBounds(RenderTextTT({hebrew}, Style(tjRight), box, kScale300, RenderMode::Printer));
+    const QRect left = InkBounds(RenderTextTT({hebrew}, Style(tjLeft), box, kScale300, RenderMode::Printer));
+    ASSERT_FALSE(right.isNull());
+    EXPECT_GT(right.right(), box.width() - 12);
+    EXPECT_LT(left.left(), 12);
+    EXPECT_EQ(left.width(), right.width());
+}

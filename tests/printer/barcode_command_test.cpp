@@ -145,6 +145,8 @@ TEST_F(BarcodeCommandTest, EveryFamilyWritesItsTemplate)
          "B80,160,0,1,2,2,171,B,\"(01)05901234123457\"\r\n"},
         {"epl counter", kEpl, bc128, "A001", Counter, "C0,5,N,+1,\"\"\nB80,160,0,1,2,2,183,B,C0\r\n", "A001", 1},
         {"epl pdf417 no code", kEpl, bcPDF417, "ABC", {}, "B80,160,0,,2,2,203,B,\"ABC\"\r\n"},
+        {"epl box lower than the line", kEpl, bc128, "ABC", [](TBarCode& b) { b.SetHeightMM(20); },
+         "B80,160,0,1,2,2,0,B,\"BABC\"\r\n"},
     };
     for (const CommandCase& c : cases)
         EXPECT_EQ(Run(c), c.expected) << c.name;
@@ -196,6 +198,12 @@ TEST_F(BarcodeCommandTest, FastDatabaseRecordsPadTheFieldThenOnlyUpdateIt)
               QByteArray("1F22092" "00180039" "   590123412345\r\n"));
     GlobalPrintState().FirstFastRecord = false;
     EXPECT_EQ(Run({"later", kDpl, bcEAN13, "590123412345", bound, ""}), QByteArray("\002U01   590123412345\r\n"));
+    // A field length only a damaged file can hold does not blow up the job.
+    auto huge = [](TBarCode& b) {
+        b.Field = "EAN";
+        b.TextLength = 100000000;
+    };
+    EXPECT_LT(Run({"huge", kDpl, bcEAN13, "590123412345", huge, ""}).size(), 4200);
     // An object without a field is printed in full every time.
     EXPECT_EQ(Run({"unbound", kDpl, bcEAN13, "590123412345", {}, ""}),
               QByteArray("1F22092" "00180039" "590123412345\r\n"));

@@ -5,6 +5,7 @@
 #include "data/memory_dataset.h"
 #include "model/date_format.h"
 #include "model/label.h"
+#include "model/object_factory.h"
 #include "printer/barcode.h"
 #include "printer/barcode_kinds.h"
 #include "printer/barcode_modules.h"
@@ -249,6 +250,33 @@ TEST_F(BarcodeTest, RefreshFromDatabaseTakesTheFieldOrReportsItMissing)
     ASSERT_EQ(prompts->prompts.size(), 1u);
     EXPECT_EQ(prompts->prompts[0].caption, "Uwaga");
     EXPECT_EQ(prompts->prompts[0].text, "Pole BRAK skojarzone z komponentem Kod nie istnieje w bazie!!!");
+}
+
+TEST_F(BarcodeTest, AdvancedCloneIsFedByItsOriginal)
+{
+    TBarCode* original = Add(bc128, "Src");
+    original->SetText("123");
+    auto made = CreateObject(otAdvancedBarCode, &label);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Type, otAdvancedBarCode);
+    EXPECT_TRUE(made->IsAdvanced());
+    EXPECT_EQ(made->Role(), ObjectRole::Barcode);
+    auto* clone = static_cast<TBarCode*>(label.Add(std::move(made)));
+    clone->ObjectName = "Kopia";
+    clone->CloneFrom(*original);
+    EXPECT_EQ(clone->Sources, QStringList{"Src"});
+    EXPECT_TRUE(original->Clients.contains("Kopia"));
+
+    original->SetText("456");  // tells its clients
+    EXPECT_EQ(clone->StoredText(), "456");
+
+    // An undo copy keeps class and name and links nothing new.
+    const qsizetype clients = original->Clients.size();
+    auto copy = clone->Clone();
+    EXPECT_EQ(copy->Type, otAdvancedBarCode);
+    EXPECT_EQ(copy->ObjectName, "Kopia");
+    EXPECT_EQ(original->Clients.size(), clients);
+    EXPECT_EQ(CreateObject(otBarCode, &label)->Type, otBarCode);
 }
 
 QDateTime FixedNow() { return QDateTime(QDate(2026, 2, 3), QTime(9, 15)); }

@@ -1,9 +1,14 @@
 #include "graphics_fixture.h"
+#include "model/advanced_text_tt.h"
+#include "model/binary_stream.h"
+#include "model/object_factory.h"
+#include "printer/bitmap_picture.h"
 #include "printer/line.h"
 #include "printer/rectangle.h"
 
 #include <QImage>
 #include <QPainter>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -172,4 +177,59 @@ TEST_F(GraphicsTest, ScreenPaintingAtZoom)
     EXPECT_EQ(img.pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(2, 2), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(8, 2), qRgb(255, 255, 255));
+}
+
+TEST_F(GraphicsTest, ThicknessTravelsInEveryFileFormat)
+{
+    auto* r = Add<TRectangle>(100, 200, 500, 200);
+    r->SetOrgLineSize(17);
+    BinaryWriter out;
+    r->WriteBinary(out, 132);
+    TRectangle back(&label);
+    BinaryReader in(out.data());
+    back.ReadBinary(in, 132);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(back.OrgLineSize, 17);
+    EXPECT_EQ(back.WidthMM, 500);
+
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("Component");
+    r->WriteXml(e);
+    EXPECT_STREQ(e.child("OrgLineSize").text().get(), "17");
+    TLine line(&label);
+    line.ReadXml(e);
+    EXPECT_EQ(line.OrgLineSize, 17);
+
+    // Version 0: the box in 2-byte screen pixels, the thickness in 2 bytes.
+    BinaryWriter old;
+    for (int v : {8, 16, 80, 40})
+        old.int16(int16_t(v));
+    old.byte(0);
+    old.byte(0);
+    for (int i = 0; i < 4; ++i)
+        old.byte(i < 3 ? 1 : 0);
+    old.int16(0);  // a thickness of 0 is read as the thinnest line
+    TRectangle fromOld(&label);
+    BinaryReader oldIn(old.data());
+    fromOld.ReadOldBinary(oldIn);
+    EXPECT_TRUE(oldIn.atEnd());
+    EXPECT_EQ(fromOld.OrgLineSize, 1);
+    EXPECT_EQ(fromOld.LeftMM, 10);
+    EXPECT_EQ(fromOld.WidthMM, 100);
+}
+
+TEST_F(GraphicsTest, FactoryMakesTheGraphicKinds)
+{
+    EXPECT_NE(dynamic_cast<TRectangle*>(CreateObject(otRectangle, &label).get()), nullptr);
+    auto line = CreateObject(otLine, &label);
+    EXPECT_NE(dynamic_cast<TLine*>(line.get()), nullptr);
+    EXPECT_EQ(line->Type, otLine);
+    EXPECT_EQ(line->Group(), AnchorGroup::Box);
+    EXPECT_NE(dynamic_cast<TBitmapPicture*>(CreateObject(otBitmapPicture, &label).get()), nullptr);
+    auto text = CreateObject(otTextTT, &label);
+    EXPECT_EQ(text->Role(), ObjectRole::TrueType);
+    EXPECT_FALSE(text->IsAdvanced());
+    auto advanced = CreateObject(otAdvancedTextTT, &label);
+    EXPECT_NE(dynamic_cast<TAdvancedTextTT*>(advanced.get()), nullptr);
+    EXPECT_EQ(advanced->Type, otAdvancedTextTT);
 }

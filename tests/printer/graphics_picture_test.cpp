@@ -345,3 +345,41 @@ TEST_F(PictureTest, DriverCanvasDrawsOnlyTheInk)
     EXPECT_EQ(canvas.pixel(4, 0), qRgb(0, 0, 255)) << "white pixels leave the canvas as it was";
     EXPECT_EQ(canvas.pixel(7, 3), qRgb(0, 0, 255));
 }
+
+TEST_F(PictureTest, CloneIsAnIndependentCopy)
+{
+    auto* p = AddPicture(10, 20, 130, 50, LeftBlack(13, 5, 3));
+    p->ObjectName = QStringLiteral("Logo");
+    p->SetModified(false);
+    auto copy = p->Clone();
+    auto* picture = dynamic_cast<TBitmapPicture*>(copy.get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->ObjectName, QStringLiteral("Logo"));
+    EXPECT_FALSE(picture->Modified());
+    EXPECT_TRUE(SamePixels(picture->Picture(), p->Picture()));
+    p->SetPicture(LeftBlack(13, 5, 0));
+    EXPECT_FALSE(SamePixels(picture->Picture(), p->Picture()));
+}
+
+TEST_F(PictureTest, ClipboardPictureIsKeptInsideAtItsNaturalSize)
+{
+    QImage colour(80, 40, QImage::Format_ARGB32);
+    colour.fill(Qt::transparent);
+    colour.setPixel(0, 0, qRgb(200, 10, 10));
+    auto p = TBitmapPicture::CreateFromImage(&label, colour);
+    EXPECT_TRUE(p->InternalStore);
+    EXPECT_EQ(p->WidthMM, 100);  // 80 dots at 203 dpi
+    EXPECT_EQ(p->HeightMM, 50);
+    ASSERT_EQ(p->Picture().format(), QImage::Format_Mono);
+    EXPECT_EQ(p->Picture().pixel(0, 0) & 0xFFFFFF, 0u) << "a coloured pixel prints black";
+    EXPECT_EQ(p->Picture().pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu) << "transparency is the paper";
+
+    QImage screen(p->WidthPixels() * 2, p->HeightPixels() * 2, QImage::Format_RGB32);
+    screen.fill(qRgb(0, 0, 255));
+    {
+        QPainter painter(&screen);
+        p->paint(painter, 2.0);  // 160 x 80 pixels: one picture pixel is 2 x 2
+    }
+    EXPECT_EQ(screen.pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(screen.pixel(2, 0), qRgb(255, 255, 255));
+}

@@ -67,6 +67,16 @@ int RecordingPrompter::chooseItem(const QString& caption, const QStringList& ite
     return c;
 }
 
+std::optional<QString> RecordingPrompter::inputText(const QString& caption, const QString& prompt, const QString& initial)
+{
+    prompts.push_back({QStringLiteral("inputText"), caption, prompt});
+    if (texts.empty())
+        return std::nullopt;
+    std::optional<QString> t = texts.front();
+    texts.erase(texts.begin());
+    return t;
+}
+
 ScopedRecordingPrompter::ScopedRecordingPrompter() : m_rec(std::make_shared<RecordingPrompter>())
 {
     m_previous = InstallPrompter(m_rec);

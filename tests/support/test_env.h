@@ -38,6 +38,7 @@ public:
     std::vector<RecordedPrompt> prompts;
     std::vector<Answer> answers;       // consumed front to back by the questions
     std::vector<int> choices;          // consumed by chooseItem
+    std::vector<std::optional<QString>> texts;  // consumed by inputText; then cancelled
     Answer defaultAnswer = Answer::Cancel;
 
     void message(const QString& caption, const QString& text) override;
@@ -45,6 +46,8 @@ public:
     Answer yesNo(const QString& caption, const QString& text) override;
     Answer yesNoCancel(const QString& caption, const QString& text) override;
     int chooseItem(const QString& caption, const QStringList& items) override;
+    // Recorded with the prompt as its text.
+    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
 
 private:
     Answer next();
