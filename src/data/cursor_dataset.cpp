@@ -28,6 +28,14 @@ void CursorDataset::setTable(const QString& table, const QStringList& fields, in
 
 int CursorDataset::fieldIndex(const QString& name) const
 {
+    // Objects look their fields up by name on every record; for the usual
+    // handful of fields comparing beats hashing the name.
+    if (m_fields.size() <= 16) {
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i] == name)
+                return i;
+        return m_folded.value(name.toCaseFolded(), -1);
+    }
     const auto exact = m_exact.constFind(name);
     if (exact != m_exact.constEnd())
         return *exact;

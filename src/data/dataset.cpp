@@ -1,6 +1,8 @@
 #include "data/dataset.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <cmath>
 
 bool Dataset::hasField(const QString& name) const
 {
@@ -24,6 +26,38 @@ QVariant Dataset::valueAt(int index) const
     return value(names[index]);
 }
 
+namespace {
+
+// Up to fifteen significant digits: a price stored as 0.1 + 0.2 prints as
+// 0.3, not with the binary fraction's tail. The shortest form is tried
+// first; it is exact and far cheaper, and record loops format many numbers.
+QString NumberText(double d)
+{
+    if (d == 0)
+        return QStringLiteral("0");
+    const double a = std::fabs(d);
+    if (a >= 1e-4 && a < 1e15) {
+        if (d == std::trunc(d))
+            return QString::number(qint64(d));
+        const QString shortest = QString::number(d, 'f', QLocale::FloatingPointShortest);
+        int digits = 0;
+        bool leading = true;
+        for (QChar c : shortest) {
+            if (!c.isDigit())
+                continue;
+            if (leading && c == QLatin1Char('0'))
+                continue;
+            leading = false;
+            ++digits;
+        }
+        if (digits <= 15)
+            return shortest;
+    }
+    return QString::number(d, 'g', 15);
+}
+
+}  // namespace
+
 QString FieldText(const QVariant& v)
 {
     if (v.isNull())
@@ -41,6 +75,9 @@ QString FieldText(const QVariant& v)
         return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return NumberText(v.toDouble());
     default:
         return v.toString();
     }

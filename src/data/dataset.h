@@ -9,8 +9,8 @@
 
 // The text of a field value as the binding shows and prints it: dates as
 // "yyyy-MM-dd" (with " hh:mm:ss" when there is a time), booleans "True" /
-// "False", numbers in the shortest form that reads back the same; empty
-// for null.
+// "False", fractional numbers with up to 15 significant digits; empty for
+// null.
 QString FieldText(const QVariant& value);
 
 enum class LocateMode {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <utility>
 #include <vector>
 
@@ -139,7 +140,10 @@ DataSourceKind DataSourceKindOfFile(const QString& path)
 
 bool IsConnectionString(const QString& text)
 {
-    return text.contains(QLatin1Char('=')) && !QFileInfo::exists(text);
+    // "Key=…" where the key is a word (with blanks): a path such as
+    // "C:\dane\a=b.dat" or "/d/a=b.dat" has separators before its '='.
+    static const QRegularExpression key(QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9 _.]*="));
+    return key.match(text).hasMatch() && !QFileInfo::exists(text);
 }
 
 DataSource DataSourceFromConnectionString(const QString& connection)

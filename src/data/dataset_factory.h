@@ -30,7 +30,8 @@ struct DataSource {
 
 DataSourceKind DataSourceKindOfFile(const QString& path);
 // True when the text is a connection string ("Key=Value;…") rather than a
-// file name: it has a '=' and no file of that name exists.
+// file name: it starts with a key word and '=', and no file of that name
+// exists.
 bool IsConnectionString(const QString& text);
 // Reads a filled connection string: the Jet templates (Access, Excel with
 // HDR, text, dBASE) and the FoxPro one give back their file or folder; an

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <shapefil.h>
 
@@ -116,6 +117,15 @@ DbfDataset::DbfDataset(const QString& path)
         m_text = Text::Ibm852;
     }
 
+    {
+        QFile raw(path);
+        if (raw.open(QIODevice::ReadOnly)) {
+            const QByteArray version = raw.read(1);
+            if (!version.isEmpty())
+                m_memo = DbfMemo::Open(path, uint8_t(version[0]));
+        }
+    }
+
     QStringList names;
     int offset = 1;
     for (int i = 0, n = DBFGetFieldCount(m_dbf); i < n; ++i) {
@@ -129,20 +139,63 @@ DbfDataset::DbfDataset(const QString& path)
     }
     m_recordLength = offset;
 
-    const int records = DBFGetRecordCount(m_dbf);
+    // Records are read in blocks straight from the file: a forward scan
+    // costs one read per block, not one seek per record. A header that
+    // promises more records than the file holds (a copy cut short) gives
+    // the records that are there.
+    m_headerLength = m_dbf->nHeaderLength;
+    m_stride = m_dbf->nRecordLength;
+    m_file.setFileName(path);
+    if (m_stride < m_recordLength || !m_file.open(QIODevice::ReadOnly)) {
+        DBFClose(m_dbf);
+        throw TagoraError(QStringLiteral("%1 is not a dBASE table").arg(path));
+    }
+    const qint64 stored = std::max<qint64>(0, (m_file.size() - m_headerLength) / m_stride);
+    const int records = int(std::min<qint64>(DBFGetRecordCount(m_dbf), stored));
+    m_recordsInFile = records;
+
+    std::vector<int> live;
     bool anyDeleted = false;
-    for (int r = 0; r < records && !anyDeleted; ++r)
-        anyDeleted = DBFIsRecordDeleted(m_dbf, r);
-    if (anyDeleted)
-        for (int r = 0; r < records; ++r)
-            if (!DBFIsRecordDeleted(m_dbf, r))
-                m_live.push_back(r);
+    for (int r = 0; r < records; ++r) {
+        const char* record = recordAt(r);
+        if (!record)
+            break;
+        if (record[0] == '*') {
+            if (!anyDeleted) {
+                anyDeleted = true;
+                for (int k = 0; k < r; ++k)
+                    live.push_back(k);
+            }
+        } else if (anyDeleted) {
+            live.push_back(r);
+        }
+    }
+    m_live = std::move(live);
     try {
         setTable(QFileInfo(path).fileName(), names, anyDeleted ? int64_t(m_live.size()) : records);
     } catch (...) {
         DBFClose(m_dbf);
         throw;
     }
+}
+
+const char* DbfDataset::recordAt(int record)
+{
+    if (record < 0 || record >= m_recordsInFile)
+        return nullptr;
+    if (record < m_blockFirst || record >= m_blockFirst + m_blockCount) {
+        constexpr qint64 kBlockBytes = 256 * 1024;
+        const int count = int(std::max<qint64>(1, std::min<qint64>(kBlockBytes / m_stride, m_recordsInFile - record)));
+        m_blockCount = 0;
+        if (!m_file.seek(m_headerLength + qint64(record) * m_stride))
+            return nullptr;
+        m_block = m_file.read(qint64(count) * m_stride);
+        m_blockFirst = record;
+        m_blockCount = int(m_block.size() / m_stride);
+        if (m_blockCount == 0)
+            return nullptr;
+    }
+    return m_block.constData() + qint64(record - m_blockFirst) * m_stride;
 }
 
 DbfDataset::~DbfDataset()
@@ -153,7 +206,7 @@ DbfDataset::~DbfDataset()
 void DbfDataset::seekRow(int64_t row)
 {
     const int record = m_live.empty() ? int(row) : m_live[size_t(row)];
-    m_record = DBFReadTuple(m_dbf, record);
+    m_record = recordAt(record);
     if (!m_record)
         throw TagoraError(QStringLiteral("Cannot read record %1 of %2").arg(record + 1).arg(tableName()));
 }
@@ -206,26 +259,40 @@ QVariant DbfDataset::cell(int column) const
         const QDateTime dt = FoxDateTime(p);
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
-    case 'M':
+    case 'M': {
+        if (!m_memo)
+            return QVariant();
+        // Visual FoxPro keeps the block number in 4 binary bytes, the others
+        // as digits.
+        bool ok = true;
+        const uint32_t block = f.width == 4 ? LittleEndian<quint32>(p) : raw.trimmed().toUInt(&ok);
+        if (!ok || block == 0)
+            return QVariant();
+        return QVariant(decode(m_memo->Read(block)));
+    }
     case 'G':
     case 'P':
     case '@':
     case '+':
     case '0':
-        // Memos live in a separate file; pictures, time stamps and the
-        // null-flags column are no text either.
+        // Pictures, time stamps and the null-flags column are no text.
         return QVariant();
     default:
-        switch (m_text) {
-        case Text::Cp1250:
-            return QVariant(TrimmedRight(FromCp1250(raw)));
-        case Text::Ibm852:
-            return QVariant(TrimmedRight(DecodeCodePage(raw, CodePage::Ibm852)));
-        case Text::Utf8:
-            return QVariant(TrimmedRight(QString::fromUtf8(raw)));
-        case Text::Utf8OrCp1250:
-        default:
-            return QVariant(TrimmedRight(DecodeUtf8OrCp1250(raw)));
-        }
+        return QVariant(TrimmedRight(decode(raw)));
+    }
+}
+
+QString DbfDataset::decode(const QByteArray& raw) const
+{
+    switch (m_text) {
+    case Text::Cp1250:
+        return FromCp1250(raw);
+    case Text::Ibm852:
+        return DecodeCodePage(raw, CodePage::Ibm852);
+    case Text::Utf8:
+        return QString::fromUtf8(raw);
+    case Text::Utf8OrCp1250:
+    default:
+        return DecodeUtf8OrCp1250(raw);
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
-// ".DBF" tables (dBASE III/IV and Visual FoxPro) read with shapelib. Each
-// move reads one record; fields are decoded from the raw record by type, so
-// the FoxPro binary types (integer, double, currency, date-time) read too.
-// Deleted records are skipped.
+// ".DBF" tables (dBASE III/IV and Visual FoxPro): shapelib reads the
+// header and fields; records come from blocks read ahead and are decoded
+// by field type, so the FoxPro binary types (integer, double, currency,
+// date-time) and memos read too. Deleted records are skipped.
 #include "data/cursor_dataset.h"
+#include "data/dbf_memo.h"
 
+#include <QFile>
 #include <shapefil.h>
 #include <vector>
 
@@ -26,11 +28,22 @@ private:
         int decimals;
     };
     enum class Text { Utf8OrCp1250, Cp1250, Ibm852, Utf8 };
+    QString decode(const QByteArray& raw) const;
+    // The raw record (deletion mark first), or null past the file's end.
+    const char* recordAt(int record);
 
     DBFHandle m_dbf = nullptr;
     std::vector<Field> m_fields;
     std::vector<int> m_live;  // record numbers of the records not deleted; empty when none is
     Text m_text = Text::Utf8OrCp1250;
+    std::unique_ptr<DbfMemo> m_memo;
     const char* m_record = nullptr;
-    int m_recordLength = 0;
+    int m_recordLength = 0;  // deletion mark and fields
+    QFile m_file;
+    int m_headerLength = 0;
+    int m_stride = 0;        // record length of the header
+    int m_recordsInFile = 0;
+    QByteArray m_block;      // whole records read at once
+    int m_blockFirst = 0;
+    int m_blockCount = 0;
 };

@@ -189,6 +189,13 @@ bool TThermalPrinter::IsOpen() const
 
 void TThermalPrinter::Send(const QByteArray& bytes)
 {
+    if (m_gathering) {
+        constexpr qsizetype kGatherLimit = 64 * 1024;
+        m_gathered += bytes;
+        if (m_gathered.size() >= kGatherLimit)
+            FlushGather();
+        return;
+    }
     WriteBuffer(bytes.constData(), bytes.size());
 }
 
@@ -196,6 +203,10 @@ void TThermalPrinter::SendBuffer(const char* data, qint64 length)
 {
     if (!IsOpen())
         throw TagoraError(LangOr("strPortNotOpened", "Port nie otwarty"));
+    if (m_gathering) {
+        Send(QByteArray(data, length));
+        return;
+    }
     WriteBuffer(data, length);
 }
 
@@ -236,6 +247,33 @@ void TThermalPrinter::WriteBuffer(const char* data, qint64 length)
         }
         offset += chunk;
     }
+}
+
+void TThermalPrinter::BeginGather()
+{
+    m_gathering = true;
+}
+
+void TThermalPrinter::FlushGather()
+{
+    if (m_gathered.isEmpty())
+        return;
+    // Taken out first: a write the operator cancels must not leave the
+    // bytes behind for the next job.
+    const QByteArray bytes = std::exchange(m_gathered, QByteArray());
+    WriteBuffer(bytes.constData(), bytes.size());
+}
+
+void TThermalPrinter::EndGather()
+{
+    FlushGather();
+    m_gathering = false;
+}
+
+void TThermalPrinter::DropGather()
+{
+    m_gathered.clear();
+    m_gathering = false;
 }
 
 QByteArray TThermalPrinter::ReadResponse()

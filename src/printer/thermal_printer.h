@@ -64,6 +64,15 @@ public:
     void SendBuffer(const char* data, qint64 length);
     QByteArray ReadResponse();
     bool IsReady() const { return true; }
+
+    // Gathering for batch printing: between BeginGather and EndGather the
+    // writes of Send are kept and go to the port in a few large writes
+    // (whenever 64 KB have gathered, at FlushGather and at EndGather), not
+    // one per command. DropGather forgets what a failed job gathered.
+    void BeginGather();
+    void FlushGather();
+    void EndGather();
+    void DropGather();
     // The CUPS queue serving PortName (device URI first, then queue name).
     QString FindSpoolerPrinter() const;
 
@@ -98,4 +107,7 @@ private:
     // Retry/Cancel after a failed write. On Cancel closes the port and throws.
     void AskRetryOrThrow();
     QByteArray PcxModuleLetter(qint64 size) const;
+
+    bool m_gathering = false;
+    QByteArray m_gathered;
 };

@@ -54,6 +54,7 @@ void ComposeAstroMedJob(TLabel& label, PrintState& state)
     p.Send(Stx(Sprintf("PO%d\r\n", LabelDots(label, label.OffsetY))));
     p.Send(Stx(Sprintf("PC%d\r\n", LabelDots(label, label.CutterOffset))));
     NormalizeColumns(label);
+    TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps) {
         p.Send(Soh("EX\r\n"));
         RunGraphicsPrePass(label, state, PrinterFamily::AstroMed);

@@ -98,6 +98,7 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
     }
     p.Send(Stx("S") + speed + "\r\n");
     SendAccessory(p, label, model);
+    TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Dpl);
     p.Send(Stx("L\r"));
@@ -155,6 +156,9 @@ void ComposeDplJob(TLabel& label, PrintState& state)
         p.Send(Stx("G\r\n"));
 
     state.FirstFastRecord = false;
-    if (label.SaveToLog.Active)
+    if (label.SaveToLog.Active) {
+        // Only a job that reached the port is logged.
+        p.FlushGather();
         WriteLogLine(label, state);
+    }
 }

@@ -34,6 +34,7 @@ void ComposeEplJob(TLabel& label, PrintState& state)
     p.Send("O\r\n");
     p.Send("JB\r\n");
     const int columns = NormalizeColumns(label);
+    TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps) {
         RunGraphicsPrePass(label, state, PrinterFamily::Epl);
         p.Send("\r\n");

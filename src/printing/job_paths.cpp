@@ -31,17 +31,39 @@ PrinterFamily JobFamily(const TLabel& label)
     return PrinterFamily::Dpl;
 }
 
+namespace {
+
+// One job's commands reach the port in a few large writes; a job that fails
+// half way sends nothing more.
+class GatheredJob {
+public:
+    explicit GatheredJob(TThermalPrinter& printer) : m_printer(printer) { m_printer.BeginGather(); }
+    ~GatheredJob() { m_printer.DropGather(); }
+    void End() { m_printer.EndGather(); }
+
+private:
+    TThermalPrinter& m_printer;
+};
+
+}  // namespace
+
 void RunComposer(PrinterFamily family, TLabel& label, PrintState& state, DriverSession* session)
 {
+    if (family == PrinterFamily::Driver) {
+        PrintThroughDriver(label, state, session);
+        return;
+    }
+    GatheredJob job(label.ThermalPrinter());
     switch (family) {
     case PrinterFamily::AstroMed: ComposeAstroMedJob(label, state); break;
     case PrinterFamily::Sato: ComposeSatoJob(label, state); break;
     case PrinterFamily::Tsc: ComposeTscJob(label, state); break;
     case PrinterFamily::Epl: ComposeEplJob(label, state); break;
     case PrinterFamily::Zpl: ComposeZplJob(label, state); break;
-    case PrinterFamily::Driver: PrintThroughDriver(label, state, session); break;
     case PrinterFamily::Dpl: ComposeDplJob(label, state); break;
+    case PrinterFamily::Driver: break;
     }
+    job.End();
 }
 
 bool HasHostSideContent(const TLabel& label)
@@ -96,15 +118,24 @@ JobOutput::~JobOutput()
         m_label.ThermalPrinter().ClosePort();
 }
 
-void JobOutput::Finish()
+bool JobOutput::Finish()
 {
     if (m_driver)
         m_driver->Finish();
-    if (m_portOpened) {
-        m_label.ThermalPrinter().ClosePort();
-        m_portOpened = false;
-    }
+    if (!m_portOpened)
+        return true;
+    m_portOpened = false;
+    return m_label.ThermalPrinter().ClosePort();
 }
+
+namespace {
+
+PathResult Finished(JobOutput& output, PathResult result)
+{
+    return output.Finish() ? result : PathResult::NotDelivered;
+}
+
+}  // namespace
 
 namespace {
 
@@ -231,8 +262,7 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
         position += taken;
     }
     state.RecordsLeft = -1;
-    output.Finish();
-    return result;
+    return Finished(output, result);
 }
 
 PathResult RunChosenRecords(TLabel& label, PrintState& state, const std::vector<int64_t>& rows)
@@ -255,8 +285,7 @@ PathResult RunChosenRecords(TLabel& label, PrintState& state, const std::vector<
             break;
         }
     }
-    output.Finish();
-    return result;
+    return Finished(output, result);
 }
 
 PathResult RunSingleJob(TLabel& label, PrintState& state)
@@ -264,7 +293,5 @@ PathResult RunSingleJob(TLabel& label, PrintState& state)
     NormalizeColumns(label);
     const PrinterFamily family = JobFamily(label);
     JobOutput output(label, family);
-    const PathResult result = PrintLabels(label, state, family, output);
-    output.Finish();
-    return result;
+    return Finished(output, PrintLabels(label, state, family, output));
 }

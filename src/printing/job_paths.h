@@ -37,7 +37,9 @@ public:
     JobOutput(const JobOutput&) = delete;
     JobOutput& operator=(const JobOutput&) = delete;
     DriverSession* Driver() const { return m_driver.get(); }
-    void Finish();
+    // Ends the output. False when the port reported (and the operator was
+    // told) that the job did not get through.
+    bool Finish();
 
 private:
     TLabel& m_label;
@@ -45,7 +47,7 @@ private:
     bool m_portOpened = false;
 };
 
-enum class PathResult { Done, Stopped };
+enum class PathResult { Done, Stopped, NotDelivered };
 
 // PrintQuantity labels of the label's current values, counters brought to
 // where the printer left them. Stopped: a stop request ended a label-by-

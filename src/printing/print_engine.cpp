@@ -16,7 +16,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cups/cups.h>
 
 namespace {
 
@@ -116,7 +115,12 @@ void ApplyProgramWideVariable(TLabel& label)
 
 PrintOutcome Outcome(PathResult result)
 {
-    return result == PathResult::Stopped ? PrintOutcome::Stopped : PrintOutcome::Printed;
+    switch (result) {
+    case PathResult::Stopped: return PrintOutcome::Stopped;
+    case PathResult::NotDelivered: return PrintOutcome::Failed;
+    case PathResult::Done: break;
+    }
+    return PrintOutcome::Printed;
 }
 
 PrintOutcome RunPath(TLabel& label, PrintState& state, PrintInteraction& interaction)
@@ -140,31 +144,6 @@ QString ParameterFileFor(const QString& labelFile)
     const int slash = std::max(labelFile.lastIndexOf(QLatin1Char('/')), labelFile.lastIndexOf(QLatin1Char('\\')));
     const int dot = labelFile.lastIndexOf(QLatin1Char('.'));
     return (dot > slash ? labelFile.left(dot) : labelFile) + QStringLiteral(".par");
-}
-
-bool IsSpoolerPortName(const QString& port)
-{
-    const QString upper = port.toUpper();
-    if (port.isEmpty() || port.contains(QLatin1Char('\\')) || port.startsWith(QLatin1Char('/')))
-        return false;
-    if ((upper.contains(QLatin1String("COM")) || upper.contains(QLatin1String("LPT"))) && port.contains(QLatin1Char(':')))
-        return false;
-    return !port.contains(QLatin1String("://")) && !port.contains(QLatin1String(":\\"));
-}
-
-QString FindSpoolerQueue(const QString& port)
-{
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    QString found;
-    const QByteArray wanted = port.toUtf8();
-    for (int i = 0; i < count && found.isEmpty(); ++i) {
-        const char* uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
-        if (wanted == dests[i].name || (uri && wanted == uri))
-            found = QString::fromUtf8(dests[i].name);
-    }
-    cupsFreeDests(count, dests);
-    return found;
 }
 
 PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteraction& interaction)
@@ -191,8 +170,8 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
             return PrintOutcome::Cancelled;
 
         // A driver model never writes to the label's port.
-        const QString port = label.ThermalPrinter().PortName;
-        if (!IsDriverModel(label.Printer) && IsSpoolerPortName(port) && FindSpoolerQueue(port).isEmpty()) {
+        const TThermalPrinter& printer = label.ThermalPrinter();
+        if (!IsDriverModel(label.Printer) && printer.SpoolerMode && printer.FindSpoolerPrinter().isEmpty()) {
             CurrentPrompter().message(WarningCaption(), GetLangText(QStringLiteral("strUSBPrinterNotFound")) + QStringLiteral("!"));
             return PrintOutcome::Refused;
         }

@@ -20,9 +20,3 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
 
 // The ".par" file that goes with a label file (same name, extension ".par").
 QString ParameterFileFor(const QString& labelFile);
-// True for a port name that means a system print queue rather than a
-// device, a file or a network address.
-bool IsSpoolerPortName(const QString& port);
-// The print queue reached by a spooler port name: the CUPS queue whose name
-// or device URI is the port name; empty when there is none.
-QString FindSpoolerQueue(const QString& port);

@@ -5,9 +5,9 @@
 #include "model/label.h"
 #include "printing/job_steps.h"
 #include "printing/print_state.h"
+#include "printer/port_transport.h"
 
 #include <QDate>
-#include <QFile>
 #include <QLocale>
 #include <QTime>
 
@@ -32,14 +32,6 @@ QString ElementValue(const TLabel& label, const PrintState& state, int id)
     return QString();
 }
 
-QString Unquoted(QString path)
-{
-    for (QChar quote : {QLatin1Char('\''), QLatin1Char('"')})
-        if (path.size() >= 2 && path.startsWith(quote) && path.endsWith(quote))
-            path = path.mid(1, path.size() - 2);
-    return path;
-}
-
 }  // namespace
 
 QByteArray LogLine(const TLabel& label, const PrintState& state)
@@ -60,8 +52,6 @@ void WriteLogLine(const TLabel& label, const PrintState& state)
     const QString path = log.UseGlobalFilename
         ? TIniFile::Program().ReadString(QStringLiteral("SavingToLog"), QStringLiteral("Filename"))
         : log.Filename;
-    QFile file(Unquoted(path));
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write(LogLine(label, state));
+    if (!path.isEmpty())
+        AppendToFile(path, LogLine(label, state));
 }

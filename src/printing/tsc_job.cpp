@@ -26,6 +26,7 @@ void ComposeTscJob(TLabel& label, PrintState& state)
         p.Send("GAP 0,0\r\n");
     p.Send("REFERENCE 0,0\r\n");
     const int columns = NormalizeColumns(label);
+    TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Tsc);
     if (label.Cutting == 2)

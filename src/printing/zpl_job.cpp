@@ -33,6 +33,7 @@ void ComposeZplJob(TLabel& label, PrintState& state)
         p.Send("^MNY");
     }
     const int columns = NormalizeColumns(label);
+    TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Zpl);
     ColumnRules rules;

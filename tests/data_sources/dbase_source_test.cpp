@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -144,6 +145,120 @@ TEST(DbaseSource, FoxProTableWithBinaryFields)
     EXPECT_TRUE(ds->isNull(QStringLiteral("CZAS")));
     EXPECT_TRUE(ds->isNull(QStringLiteral("DATA")));
     EXPECT_TRUE(ds->isNull(QStringLiteral("OK")));
+}
+
+// A table with a character and a memo field, by hand: `version` 0x30
+// (Visual FoxPro, 4-byte binary block numbers) or 0x83 (dBASE III, block
+// numbers as 10 digits).
+QByteArray MemoTable(uint8_t version, const std::vector<uint32_t>& blocks)
+{
+    const bool fox = version == 0x30;
+    const int memoWidth = fox ? 4 : 10;
+    const int headerLength = 32 + 2 * 32 + 1 + (fox ? 263 : 0);
+    const int recordLength = 1 + 8 + memoWidth;
+    QByteArray out(headerLength, '\0');
+    out[0] = char(version);
+    qToLittleEndian<qint32>(qint32(blocks.size()), out.data() + 4);
+    qToLittleEndian<qint16>(qint16(headerLength), out.data() + 8);
+    qToLittleEndian<qint16>(qint16(recordLength), out.data() + 10);
+    out[29] = char(0xC8);
+    char* f = out.data() + 32;
+    qstrncpy(f, "NAZWA", 11);
+    f[11] = 'C';
+    f[16] = 8;
+    f += 32;
+    qstrncpy(f, "OPIS", 11);
+    f[11] = 'M';
+    f[16] = char(memoWidth);
+    out[32 + 64] = 0x0D;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        QByteArray r = " " + QByteArray("wiersz") + QByteArray::number(int(i)).leftJustified(2, ' ');
+        if (fox) {
+            char b[4];
+            qToLittleEndian<quint32>(blocks[i], b);
+            r += QByteArray(b, 4);
+        } else {
+            r += blocks[i] ? QByteArray::number(blocks[i]).rightJustified(10, ' ') : QByteArray(10, ' ');
+        }
+        out += r;
+    }
+    out += char(0x1A);
+    return out;
+}
+
+TEST(DbaseSource, MemoFieldsOfFoxProAndDbase)
+{
+    QTemporaryDir dir;
+    const QByteArray first = ToCp1250(QStringLiteral("Długi opis\r\nw dwóch liniach"));
+    const QByteArray second = ToCp1250(QStringLiteral("Żółty"));
+
+    // FoxPro: 64-byte blocks, each memo a type and a big-endian length.
+    QByteArray fpt(512, '\0');
+    qToBigEndian<quint16>(64, fpt.data() + 6);
+    auto foxMemo = [&](const QByteArray& text) {
+        const uint32_t block = uint32_t(fpt.size() / 64);
+        QByteArray b(8, '\0');
+        qToBigEndian<quint32>(1, b.data());
+        qToBigEndian<quint32>(quint32(text.size()), b.data() + 4);
+        b += text;
+        b.append((64 - b.size() % 64) % 64, '\0');
+        fpt += b;
+        return block;
+    };
+    const uint32_t f1 = foxMemo(first), f2 = foxMemo(second);
+    WriteFile(dir.filePath(QStringLiteral("fox.dbf")), MemoTable(0x30, {f1, 0, f2}));
+    WriteFile(dir.filePath(QStringLiteral("FOX.FPT")), fpt);  // any letter case
+
+    // dBASE III: 512-byte blocks, text ended by 0x1A.
+    QByteArray dbt(512, '\0');
+    auto dbaseMemo = [&](const QByteArray& text) {
+        const uint32_t block = uint32_t(dbt.size() / 512);
+        QByteArray b = text + "\x1A\x1A";
+        b.append((512 - b.size() % 512) % 512, '\0');
+        dbt += b;
+        return block;
+    };
+    const uint32_t d1 = dbaseMemo(first), d2 = dbaseMemo(second);
+    WriteFile(dir.filePath(QStringLiteral("stary.dbf")), MemoTable(0x83, {d1, 0, d2}));
+    WriteFile(dir.filePath(QStringLiteral("stary.dbt")), dbt);
+
+    for (const char* name : {"fox.dbf", "stary.dbf"}) {
+        auto ds = OpenDataset(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_EQ(ds->recordCount(), 3) << name;
+        ds->first();
+        EXPECT_EQ(ds->text(QStringLiteral("OPIS")), QStringLiteral("Długi opis\r\nw dwóch liniach")) << name;
+        ds->next();
+        EXPECT_TRUE(ds->isNull(QStringLiteral("OPIS"))) << name;
+        ds->next();
+        EXPECT_EQ(ds->text(QStringLiteral("OPIS")), QStringLiteral("Żółty")) << name;
+        EXPECT_EQ(ds->text(QStringLiteral("NAZWA")), QStringLiteral("wiersz2")) << name;
+    }
+
+    // Without its memo file the table still opens; memos read as null.
+    QFile::remove(dir.filePath(QStringLiteral("stary.dbt")));
+    auto ds = OpenDataset(dir.filePath(QStringLiteral("stary.dbf")));
+    ds->first();
+    EXPECT_TRUE(ds->isNull(QStringLiteral("OPIS")));
+}
+
+TEST(DbaseSource, ACopyCutShortGivesTheRecordsItHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.dbf"));
+    Rows rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back({i, QStringLiteral("wiersz %1").arg(i)});
+    MakeDbf(path, {{"N", 'N', 3, 0}, {"T", 'C', 12, 0}}, rows);
+    const int recordLength = 1 + 3 + 12;
+    QFile f(path);
+    const qint64 header = f.size() - 5 * recordLength - 1;  // one end-of-file mark after the records
+    ASSERT_TRUE(f.resize(header + 3 * recordLength + recordLength / 2));
+    auto ds = OpenDataset(path);
+    EXPECT_EQ(ds->recordCount(), 3);
+    QStringList seen;
+    for (ds->first(); !ds->eof(); ds->next())
+        seen << ds->text(QStringLiteral("T"));
+    EXPECT_EQ(seen, (QStringList{"wiersz 0", "wiersz 1", "wiersz 2"}));
 }
 
 TEST(DbaseSource, NotATableIsAnError)

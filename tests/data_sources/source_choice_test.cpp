@@ -66,6 +66,9 @@ TEST(SourceChoice, OtherConnectionStringsGoToOdbc)
     EXPECT_EQ(s.connection, QStringLiteral("DSN=Magazyn"));
     EXPECT_FALSE(IsConnectionString(QStringLiteral("/d/towary.dat")));
     EXPECT_TRUE(IsConnectionString(QStringLiteral("DSN=x")));
+    EXPECT_TRUE(IsConnectionString(QStringLiteral(" Data Source=x;")));
+    EXPECT_FALSE(IsConnectionString(QStringLiteral("C:\\dane\\a=b.dat")));
+    EXPECT_FALSE(IsConnectionString(QStringLiteral("/d/a=b.dat")));
 }
 
 TEST(SourceChoice, FolderSourcesOpenTheNamedFile)

@@ -402,3 +402,33 @@ TEST(PrintLogLine, GlobalFileFromTheSettings)
 }
 
 }  // namespace
+
+namespace {
+
+// The label's own port, opened and closed by the print: the file holds the
+// same jobs the memory port saw, written through the gathered writes.
+TEST_F(EngineTest, JobsReachTheLabelsFilePort)
+{
+    BindToRecords(3);
+    AddCounter("N", "0001")->SaveValue = true;
+    auto allRecords = [](PrintDialogValues& v) {
+        v.recordMode = RecordMode::AllRecords;
+        return true;
+    };
+    ui.dialog = allRecords;
+    Capture();
+    ASSERT_EQ(EtykietaDrukujClick(label, state, ui), PrintOutcome::Printed);
+    const QByteArray inMemory = bytes;
+
+    label.Objects().back()->SetText("0001");
+    const QString path = home.file("wydruk.prn");
+    label.ThermalPrinter().SetPort(path);
+    ASSERT_EQ(EtykietaDrukujClick(label, state, ui), PrintOutcome::Printed);
+    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Visible(file.readAll()), Visible(inMemory));
+    EXPECT_EQ(label.Objects().back()->GetText(), "0004");
+}
+
+}  // namespace
