@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -13,14 +15,21 @@ struct FileStamp {
     bool exists = false;
     qint64 size = -1;
     QDateTime modified;
+    // Two saves within one tick of the file system's clock can leave size
+    // and time alike; every save puts a new file in place, so its inode
+    // tells them apart.
+    quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp StampOf(const QString& path)
 {
     const QFileInfo info(path);
+    struct stat st{};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
     return {path, info.exists(), info.exists() ? info.size() : -1,
-            info.exists() ? info.fileTime(QFileDevice::FileModificationTime) : QDateTime()};
+            info.exists() ? info.fileTime(QFileDevice::FileModificationTime) : QDateTime(),
+            found ? quint64(st.st_ino) : 0};
 }
 
 struct Cache {
