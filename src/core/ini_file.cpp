@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <mutex>
+#include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -15,7 +18,7 @@ struct Line {
     QString value;  // raw value, trimmed (entries only)
 };
 
-QList<Line> Load(const QString& path)
+QList<Line> Parse(const QString& path)
 {
     QList<Line> lines;
     QFile f(path);
@@ -45,6 +48,78 @@ QList<Line> Load(const QString& path)
             line.value = l.mid(eq + 1).trimmed();
         }
         lines.append(line);
+    }
+    return lines;
+}
+
+// The identity of a file's contents as the file system reports it: any
+// write through this class (a new file renamed over the old) or by another
+// program changes it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const QString& path)
+{
+    FileStamp stamp;
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+bool RecentlyModified(const FileStamp& stamp)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long ageMs = (long long)(now.tv_sec - stamp.modified.tv_sec) * 1000
+        + (now.tv_nsec - stamp.modified.tv_nsec) / 1000000;
+    return ageMs < 50;
+}
+
+// Every read goes to the file, but a file whose stamp has not changed since
+// it was last parsed is not parsed again: a print of many records asks for
+// the same settings thousands of times.
+QList<Line> Load(const QString& path)
+{
+    struct Cache {
+        std::mutex mutex;
+        QString path;
+        FileStamp stamp;
+        QList<Line> lines;
+    };
+    static Cache cache;
+    const FileStamp stamp = StampOf(path);
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (stamp.exists && cache.path == path && cache.stamp == stamp)
+            return cache.lines;
+    }
+    QList<Line> lines = Parse(path);
+    // Only a stamp taken before the read may vouch for what was read, and
+    // only once it is older than the file system's clock tick: two writes in
+    // one tick can leave the same stamp behind.
+    if (stamp.exists && StampOf(path) == stamp && !RecentlyModified(stamp)) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.path = path;
+        cache.stamp = stamp;
+        cache.lines = lines;
     }
     return lines;
 }

@@ -69,6 +69,31 @@ bool TLabel::IsModified() const
                        [](const std::unique_ptr<TThermalObject>& o) { return o->Modified(); });
 }
 
+void TLabel::ClearModified()
+{
+    Modified = false;
+    for (const auto& o : m_objects)
+        o->SetModified(false);
+}
+
+void TLabel::RepairObjectIds()
+{
+    std::set<int32_t> used;
+    for (const auto& o : m_objects)
+        used.insert(o->ID);
+    std::set<int32_t> seen;
+    int32_t candidate = 0;
+    for (const auto& o : m_objects) {
+        if (o->ID >= 0 && seen.insert(o->ID).second)
+            continue;
+        while (used.count(candidate))
+            ++candidate;
+        o->ID = candidate;
+        used.insert(candidate);
+        seen.insert(candidate);
+    }
+}
+
 int TLabel::Dpi() const
 {
     const TThPrinterInfo* model = PrinterModel(Printer);

@@ -94,6 +94,7 @@ public:
     // ---- document state -------------------------------------------------
     QString FileName;            // full path; empty for a new label
     bool Modified = false;       // label-level change (objects keep their own flag)
+    bool NeverSaved = true;      // new or imported: Save asks for a name
     TSide CurrentSide = sFront;
 
     // ---- objects --------------------------------------------------------
@@ -108,11 +109,17 @@ public:
     int32_t NewObjectId() const;
     // True when the label or any object is modified.
     bool IsModified() const;
+    // Clears the label's and every object's modified flag.
+    void ClearModified();
+    // Gives every object whose ID repeats an earlier one (or is negative)
+    // the smallest free number, as the editor does for new objects.
+    void RepairObjectIds();
 
     // ---- printer ----------------------------------------------------------
     int PrinterType() const { return Printer; }
     int Dpi() const;  // of the label's printer model
     TThermalPrinter& ThermalPrinter();
+    const TThermalPrinter* ThermalPrinterIfAny() const { return m_printer.get(); }
     void SetThermalPrinter(std::unique_ptr<TThermalPrinter> printer);
 
     // ---- data ------------------------------------------------------------

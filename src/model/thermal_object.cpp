@@ -311,7 +311,7 @@ Dataset* FieldSource(const TLabel* label, const QString& field, const QString& o
         return nullptr;
     *engineName = label->MapFieldName(field);
     if (!data->hasField(*engineName)) {
-        CurrentPrompter().message(QStringLiteral("Uwaga"),
+        CurrentPrompter().message(WarningCaption(),
                                   QStringLiteral("Pole ") + field + QStringLiteral(" skojarzone z komponentem ")
                                       + objectName + QStringLiteral(" nie istnieje w bazie ") + data->tableName()
                                       + QStringLiteral("!!!"));

@@ -3,10 +3,7 @@
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
-#if __has_include("printer/bitmap_picture.h")
 #include "printer/bitmap_picture.h"
-#define HAVE_PICTURES 1
-#endif
 #include "printing/job_paths.h"
 #include "printing/print_state.h"
 
@@ -99,10 +96,8 @@ void AssignParameterValues(TLabel& label, const ParameterLine& line, const Param
             continue;
         }
         if (a.kind == ValueKind::Picture) {
-#ifdef HAVE_PICTURES
             if (auto* picture = dynamic_cast<TBitmapPicture*>(a.object))
                 picture->LoadPictureFile(a.value);
-#endif
             continue;
         }
         a.object->SetText(a.value);

@@ -1,0 +1,40 @@
+#pragma once
+// The three layouts of a label file: the record format (version 1, the
+// program's own), its version-0 predecessor (import only) and XML. Readers
+// fill a fresh TLabel; writers return the complete file contents so that
+// nothing touches the disk until every byte is known.
+#include "model/object_factory.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TLabel;
+class TThermalObject;
+
+// Makes the object for a type code (null: no such kind). The readers take
+// it as a parameter so tests can feed kinds of their own.
+using ObjectCreator = std::function<std::unique_ptr<TThermalObject>(int typeCode, TLabel* label)>;
+
+// The version every label is written with.
+constexpr double kLabelVersion = 1.32;
+// The version attribute of the XML root.
+inline constexpr const char* kXmlFormatVersion = "2.97";
+
+// `path` is where the bytes came from: the database may sit in the label's
+// folder. A header that cannot be read throws TagoraError; an object list
+// that breaks off keeps the objects read so far and is reported.
+void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path,
+                     const ObjectCreator& create = CreateObject);
+void ReadLabelV0(TLabel& label, const QByteArray& bytes, const QString& path,
+                 const ObjectCreator& create = CreateObject);
+void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path,
+                  const ObjectCreator& create = CreateObject);
+
+QByteArray WriteLabelRecord(const TLabel& label);
+// Encoded as the program setting XMLEncoding says (default windows-1250).
+QByteArray WriteLabelXml(const TLabel& label);
+
+// True for a path whose name ends in ".XML" (any case).
+bool IsXmlLabelPath(const QString& path);
