@@ -1,5 +1,6 @@
 #include "printing/parameter_apply.h"
 
+#include "core/errors.h"
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
@@ -137,4 +138,13 @@ LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const P
     state.PrintQuantity = quantity;
     state.Mode = RecordMode::CurrentRecord;
     return RunSingleJob(label, state) == PathResult::Stopped ? LineOutcome::Stopped : LineOutcome::Printed;
+}
+
+LineOutcome ApplyBeforePrintLine(TLabel& label, const QString& firstLine, PrintState& state)
+{
+    if (firstLine.isEmpty())
+        throw TagoraError(QStringLiteral("Plik parametrów %1 jest pusty").arg(ParameterFilePath(label.FileName)));
+    const ParameterContext context = ReadParameterContext(TIniFile::Program());
+    return ApplyParameterLine(label, ParameterLine(firstLine, ParameterLayout::ParameterFile, context.syntax), context,
+                              state);
 }

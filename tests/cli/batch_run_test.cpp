@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -373,6 +374,50 @@ TEST(BatchRunOptions, BadOptionsGiveUsage)
         EXPECT_TRUE(run.err.contains("Usage:"));
         EXPECT_TRUE(run.out.isEmpty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchRunTest, CurrentRecordIsOneJobOfTheFirstRecord)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 5);
+    WriteLabel(35, false);
+    const TagoraRun run = Print({QStringLiteral("--records"), QStringLiteral("current"), QStringLiteral("--quantity"),
+                                 QStringLiteral("3")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray jobs = ReadAll(portPath);
+    EXPECT_EQ(jobs.count("^XA"), 1);
+    EXPECT_TRUE(jobs.contains(Code(1).toLatin1()));
+    EXPECT_FALSE(jobs.contains(Code(2).toLatin1()));
+    EXPECT_TRUE(jobs.contains("^PQ3,,1,"));
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal the progress line is redrawn in place (carriage return and
+// erase to the end of the line) and ends with the summary.
+TEST_F(BatchRunTest, ProgressIsRedrawnOnATerminal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    WriteTable(home.file(QStringLiteral("rows.dat")), 3000);
+    WriteLabel(35, false);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGORA_HOME"), home.path());
+    process.setProcessEnvironment(env);
+    const QString command =
+        QStringLiteral("'%1' --print '%2' --port '%3'").arg(TagoraBinary(), labelPath, portPath);
+    process.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray shown = process.readAllStandardOutput();
+    EXPECT_TRUE(shown.contains("\r\033[Krecords 3000/3000, labels 3000")) << shown.toStdString();
 }
 
 }  // namespace

@@ -223,3 +223,49 @@ TEST_F(ParameterApplyTest, TrueTypeValueDrivesTheReplacementTable)
 }
 
 }  // namespace
+
+#include "printing/print_engine.h"
+#include "printing/print_interaction.h"
+
+namespace {
+
+// The print command with its parameter-file step done by the real rule.
+class BeforePrintInteraction : public HeadlessPrintInteraction {
+public:
+    void ApplyParameterLine(TLabel& label, const QString& line) override
+    {
+        ApplyBeforePrintLine(label, line, GlobalPrintState());
+    }
+};
+
+TEST_F(ParameterApplyTest, BeforePrintFirstLineFeedsTheInteractivePrint)
+{
+    Names({"Towar"});
+    TIniFile::Program().WriteBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), true);
+    label.FileName = home.file(QStringLiteral("box.tgl"));
+    TNumerator* product = AddText(QStringLiteral("Towar"), QStringLiteral("stored"));
+    QFile par(home.file(QStringLiteral("box.par")));
+    ASSERT_TRUE(par.open(QIODevice::WriteOnly));
+    par.write("x;1;from file\r\nD;1;second line\r\n");
+    par.close();
+    BeforePrintInteraction interaction;
+    sent.clear();
+    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+    EXPECT_EQ(EtykietaDrukujClick(label, GlobalPrintState(), interaction), PrintOutcome::Printed);
+    EXPECT_EQ(product->GetText(), QStringLiteral("from file"));
+    EXPECT_TRUE(sent.contains("from file"));
+    EXPECT_FALSE(sent.contains("second line"));
+
+    // An empty parameter file stops the print with a message.
+    ASSERT_TRUE(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    par.close();
+    ScopedRecordingPrompter prompter;
+    sent.clear();
+    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+    EXPECT_EQ(EtykietaDrukujClick(label, GlobalPrintState(), interaction), PrintOutcome::Failed);
+    EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("box.par")));
+}
+
+}  // namespace
