@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QHash>
+#include <QSet>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <ctime>
@@ -93,25 +96,51 @@ bool RecentlyModified(const FileStamp& stamp)
     return ageMs < 50;
 }
 
+// A parsed file and where each key of it stands: the first section of a
+// name, and in it the first entry of a name (the lookup rule of FindKey).
+struct Parsed {
+    QList<Line> lines;
+    QHash<QString, qsizetype> keys;  // case-folded "section\nkey" -> line
+
+    explicit Parsed(QList<Line> l) : lines(std::move(l))
+    {
+        QSet<QString> seen;
+        QString section;
+        bool first = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            if (line.kind == Line::Section) {
+                section = line.name.toCaseFolded();
+                first = !seen.contains(section);
+                seen.insert(section);
+            } else if (line.kind == Line::Entry && first) {
+                const QString k = section + QLatin1Char('\n') + line.name.toCaseFolded();
+                if (!keys.contains(k))
+                    keys.insert(k, i);
+            }
+        }
+    }
+};
+
 // Every read goes to the file, but a file whose stamp has not changed since
 // it was last parsed is not parsed again: a print of many records asks for
 // the same settings thousands of times.
-QList<Line> Load(const QString& path)
+std::shared_ptr<const Parsed> LoadParsed(const QString& path)
 {
     struct Cache {
         std::mutex mutex;
         QString path;
         FileStamp stamp;
-        QList<Line> lines;
+        std::shared_ptr<const Parsed> parsed;
     };
     static Cache cache;
     const FileStamp stamp = StampOf(path);
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
-        if (stamp.exists && cache.path == path && cache.stamp == stamp)
-            return cache.lines;
+        if (stamp.exists && cache.path == path && cache.stamp == stamp && cache.parsed)
+            return cache.parsed;
     }
-    QList<Line> lines = Parse(path);
+    auto parsed = std::make_shared<const Parsed>(Parse(path));
     // Only a stamp taken before the read may vouch for what was read, and
     // only once it is older than the file system's clock tick: two writes in
     // one tick can leave the same stamp behind.
@@ -119,9 +148,14 @@ QList<Line> Load(const QString& path)
         std::lock_guard<std::mutex> lock(cache.mutex);
         cache.path = path;
         cache.stamp = stamp;
-        cache.lines = lines;
+        cache.parsed = parsed;
     }
-    return lines;
+    return parsed;
+}
+
+QList<Line> Load(const QString& path)
+{
+    return LoadParsed(path)->lines;
 }
 
 bool Save(const QString& path, const QList<Line>& lines)
@@ -198,9 +232,9 @@ TIniFile TIniFile::Program()
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    const QList<Line> lines = Load(m_path);
-    const qsizetype i = FindKey(lines, section, key);
-    return i < 0 ? def : Unquoted(lines[i].value);
+    const std::shared_ptr<const Parsed> parsed = LoadParsed(m_path);
+    const auto it = parsed->keys.constFind(section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded());
+    return it == parsed->keys.constEnd() ? def : Unquoted(parsed->lines[*it].value);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const

@@ -2,34 +2,30 @@
 
 #include "core/ini_file.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QFile>
 #include <sys/stat.h>
 
 namespace {
 
+// Size, modification time and inode from one stat() call: two saves within
+// one tick of the file system's clock can leave size and time alike, but
+// every save puts a new file in place, so the inode tells them apart.
 struct FileStamp {
     QString path;
     bool exists = false;
     qint64 size = -1;
-    QDateTime modified;
-    // Two saves within one tick of the file system's clock can leave size
-    // and time alike; every save puts a new file in place, so its inode
-    // tells them apart.
+    qint64 modifiedSec = 0, modifiedNsec = 0;
     quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp StampOf(const QString& path)
 {
-    const QFileInfo info(path);
     struct stat st{};
-    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    return {path, info.exists(), info.exists() ? info.size() : -1,
-            info.exists() ? info.fileTime(QFileDevice::FileModificationTime) : QDateTime(),
-            found ? quint64(st.st_ino) : 0};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {path};
+    return {path, true, qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), quint64(st.st_ino)};
 }
 
 struct Cache {
