@@ -125,6 +125,13 @@ void BM_PrintTable(benchmark::State& state)
     WriteTable(dir.filePath(QStringLiteral("rows.dat")), records);
     WriteLabel(dir.filePath(QStringLiteral("rows.tgl")), model, true);
     const QString port = dir.filePath(QStringLiteral("out.prn"));
+    // The first start in a program folder writes the printer models into the
+    // settings file once; that is installation, not printing.
+    int warmStatus = 0;
+    WaitForChild(Spawn({QStringLiteral("--print"), dir.filePath(QStringLiteral("rows.tgl")), QStringLiteral("--port"),
+                        port, QStringLiteral("--records"), QStringLiteral("1-1")},
+                       dir.path()),
+                 &warmStatus);
     long peak = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -165,7 +172,19 @@ void BM_FirstByte(benchmark::State& state)
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     WriteFile(dir.filePath(QStringLiteral("norvex.ini")),
               "[Settings]\r\nPortName=socket://127.0.0.1:" + QByteArray::number(ntohs(a.sin_port)) + "\r\n");
+    bool warm = false;
     for (auto _ : state) {
+        if (!warm) {
+            // As above: the first start writes the printer models.
+            state.PauseTiming();
+            int status = 0;
+            WaitForChild(Spawn({QStringLiteral("--print"), dir.filePath(QStringLiteral("one.tgl")), QStringLiteral("--port"),
+                                dir.filePath(QStringLiteral("warm.prn"))},
+                               dir.path()),
+                         &status);
+            state.ResumeTiming();
+            warm = true;
+        }
         QElapsedTimer clock;
         clock.start();
         const pid_t pid = Spawn({dir.filePath(QStringLiteral("one.tgl")) + QStringLiteral(";D;1;first")}, dir.path());

@@ -137,6 +137,10 @@ LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const P
     AssignParameterValues(label, line, context, touched);
     state.PrintQuantity = quantity;
     state.Mode = RecordMode::CurrentRecord;
+    // A fast database job updates only the objects bound to fields; values
+    // from a parameter line can go to any object, so every such job sends
+    // its whole format.
+    state.FirstFastRecord = true;
     return RunSingleJob(label, state) == PathResult::Stopped ? LineOutcome::Stopped : LineOutcome::Printed;
 }
 

@@ -251,3 +251,30 @@ TEST(CommandLineProgram, HelpVersionUsageAndEditor)
 }
 
 }  // namespace
+
+namespace {
+
+// Fast database printing sends only the fields of a record after the first
+// one; a parameter line's values may go to any object, so every job of a
+// parameter file sends the whole format with its own values.
+TEST_F(CommandLineRunTest, FastPrintingStillSendsEveryParameterLineWhole)
+{
+    LoopbackListener printer;
+    ASSERT_TRUE(printer.ok());
+    TIniFile ini = TIniFile::Program();
+    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("FastDatabasePrinting"), true);
+    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("PortName"),
+                    QStringLiteral("socket://127.0.0.1:%1").arg(printer.port()));
+    WriteAll(home.file(QStringLiteral("box.par")), "D;1;first\r\nD;1;second\r\n");
+    const TagoraRun run = RunTagora({labelPath}, home.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::vector<QByteArray> jobs = printer.waitForConnections(2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(jobs[0].contains("\x02L\r"));
+    EXPECT_TRUE(jobs[0].contains("first"));
+    EXPECT_TRUE(jobs[1].contains("\x02L\r"));
+    EXPECT_TRUE(jobs[1].contains("second")) << jobs[1].toStdString();
+}
+
+}  // namespace
