@@ -11,6 +11,7 @@
 #include "printing/batch_progress.h"
 #include "printing/counter_store.h"
 #include "printing/gathered_port.h"
+#include "printing/label_run_lock.h"
 #include "printing/job_paths.h"
 #include "printing/label_tables.h"
 #include "printing/label_refresh.h"
@@ -91,6 +92,7 @@ public:
             return Fail(QStringLiteral("label file not found: %1").arg(m_options.label));
         if (!m_options.data.isEmpty() && !QFileInfo::exists(m_options.data))
             return Fail(QStringLiteral("data file not found: %1").arg(m_options.data));
+        const LabelRunLock lock(m_options.label);
         m_label = OpenLabel(m_options);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why

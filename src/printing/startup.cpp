@@ -8,6 +8,7 @@
 #include "printer/thermal_printer.h"
 #include "printing/command_line.h"
 #include "printing/counter_store.h"
+#include "printing/label_run_lock.h"
 #include "printing/parameter_apply.h"
 #include "printing/print_state.h"
 
@@ -77,6 +78,7 @@ public:
             return {kExitUsage, kNoDesigner};
         }
         m_state.SendBitmaps = true;  // unattended jobs bring their graphics along
+        m_lock = std::make_unique<LabelRunLock>(path);
         m_label = OpenLabelFile(path);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
@@ -147,6 +149,7 @@ private:
     PrintState& m_state;
     ParameterContext m_context;
     bool m_hidden;
+    std::unique_ptr<LabelRunLock> m_lock;
     std::unique_ptr<TLabel> m_label;
     TouchedObjects m_touched;
 };

@@ -16,6 +16,10 @@
 #include "tagora_process.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -275,6 +279,51 @@ TEST_F(CommandLineRunTest, FastPrintingStillSendsEveryParameterLineWhole)
     EXPECT_TRUE(jobs[0].contains("first"));
     EXPECT_TRUE(jobs[1].contains("\x02L\r"));
     EXPECT_TRUE(jobs[1].contains("second")) << jobs[1].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Two prints of the same label at once - a parameter file of twenty jobs
+// and a command line of three labels started while it runs: the second waits
+// for the first to store its counters, so no serial number is printed twice.
+TEST_F(CommandLineRunTest, SimultaneousRunsNeverShareASerialNumber)
+{
+    LoopbackListener printer;
+    ASSERT_TRUE(printer.ok());
+    TIniFile::Program().WriteString(QStringLiteral("Settings"), QStringLiteral("PortName"),
+                                    QStringLiteral("socket://127.0.0.1:%1").arg(printer.port()));
+    QByteArray par;
+    for (int i = 0; i < 20; ++i)
+        par += "D;1;x\r\n";
+    WriteAll(home.file(QStringLiteral("box.par")), par);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGORA_HOME"), home.path());
+    QProcess file, line;
+    file.setProcessEnvironment(env);
+    line.setProcessEnvironment(env);
+    file.start(TagoraBinary(), {labelPath});
+    ASSERT_TRUE(file.waitForStarted());
+    // Under way: its first jobs have reached the printer.
+    printer.waitForConnections(2);
+    line.start(TagoraBinary(), {labelPath + QStringLiteral(";D;3;x")});
+    for (QProcess* p : {&file, &line}) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const std::vector<QByteArray> jobs = printer.waitForConnections(21);
+    ASSERT_EQ(jobs.size(), 21u);
+    QSet<QByteArray> serials;
+    // The counter's text record: its value, then the printer's step "+01".
+    const QRegularExpression counter(QStringLiteral("(\\d{6})\r\n\\+01\r\n"));
+    for (const QByteArray& job : jobs) {
+        const QRegularExpressionMatch m = counter.match(QString::fromLatin1(job));
+        ASSERT_TRUE(m.hasMatch());
+        serials.insert(m.captured(1).toLatin1());
+    }
+    EXPECT_EQ(serials.size(), 21);
+    EXPECT_EQ(StoredText(QStringLiteral("Licznik")), QStringLiteral("000024"));
 }
 
 }  // namespace
