@@ -12,6 +12,7 @@
 #include "printing/print_state.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -107,11 +108,26 @@ long PeakRssKb()
     return usage.ru_maxrss;
 }
 
+// A settings file of the size an installation has: the print reads a few
+// keys from it for every job.
+void WriteSettings(const QString& folder)
+{
+    QFile ini(folder + QStringLiteral("/norvex.ini"));
+    ini.open(QIODevice::WriteOnly);
+    QByteArray text = "[Settings]\r\nPortName=LPT1:\r\nShowDBWindow=0\r\n";
+    for (int i = 0; i < 120; ++i)
+        text += "Opcja" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\r\n";
+    for (int m = 0; m < 19; ++m)
+        text += "[Model " + QByteArray::number(m) + "]\r\nInstalled=0\r\nPrintingOffset=559\r\nCuttingOffset=864\r\n";
+    ini.write(text);
+}
+
 // The print command with "all records" over the table, to a file.
 void RecordLoop(benchmark::State& bench, int model)
 {
     QTemporaryDir dir;
     qputenv("TAGORA_HOME", dir.path().toLocal8Bit());
+    WriteSettings(dir.path());
     for (auto _ : bench) {
         bench.PauseTiming();
         TLabel label;

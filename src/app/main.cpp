@@ -1,42 +1,83 @@
 // Tagora: label designer and label printing station.
 #include "core/ini_file.h"
+#include "core/prompter.h"
 #include "printer/catalogue.h"
+#include "printing/batch_print.h"
+#include "printing/command_line.h"
+#include "printing/label_tables.h"
+#include "printing/print_state.h"
+#include "printing/startup.h"
 
 #include <QApplication>
 #include <cstdio>
 
 namespace {
 
-QString SpeedList(const TThPrinterInfo& m)
+void Print(std::FILE* stream, const QString& text)
 {
-    QStringList labels;
-    for (TPrintSpeed s : m.Speeds)
-        labels << SpeedLabel(s);
-    return labels.isEmpty() ? QStringLiteral("-") : labels.join(QLatin1Char(' '));
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
 }
 
-int ListCatalogue()
+// Without windows stderr is the operator's only channel; Qt's own notes
+// about the session (no runtime folder on a bare console) are not news.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    std::printf("%-4s %-42s %-10s %5s %5s  %s\n", "type", "model", "family", "dpi", "heat", "speeds (mm/s)");
-    for (const TThPrinterInfo& m : PrinterModels()) {
-        std::printf("%-4d %-42s %-10s %5d %5s  %s\n", m.Type, m.Name, FamilyName(FamilyOf(m.Type)), m.Dpi,
-                    m.MaxHeat > 0 ? QByteArray::number(m.MaxHeat).constData() : "-",
-                    SpeedList(m).toUtf8().constData());
-    }
-    return 0;
+    if (type == QtDebugMsg || type == QtInfoMsg || text.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    Print(stderr, qFormatLogMessage(type, context, text) + QLatin1Char('\n'));
+}
+
+int Finish(const StartupResult& result, const HiddenModePrompter& prompter)
+{
+    if (!result.message.isEmpty() && !prompter.Said(result.message))
+        Print(stderr, QStringLiteral("tagora: %1\n").arg(result.message));
+    return result.exitCode;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = ParseCommandLine(arguments);
+    switch (command.kind) {
+    case CommandKind::Help:
+        Print(stdout, UsageText());
+        return kExitOk;
+    case CommandKind::Version:
+        Print(stdout, VersionText());
+        return kExitOk;
+    case CommandKind::UsageError:
+        Print(stderr, QStringLiteral("tagora: %1\n\n").arg(command.error) + UsageText());
+        return kExitUsage;
+    case CommandKind::Editor:
+        Print(stderr, QStringLiteral("tagora: the designer is not available in this build yet; "
+                                     "see 'tagora --help' for printing from the command line\n"));
+        return kExitUsage;
+    case CommandKind::ParameterLine:
+    case CommandKind::Batch:
+        break;
+    }
+
+    // Printing without windows needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagora"));
     QApplication::setApplicationVersion(QStringLiteral(TAGORA_VERSION));
     MigrateOldSettingsFile();
     WriteFactoryModelSections();
-    return ListCatalogue();
+    auto prompter = std::make_shared<HiddenModePrompter>();
+    InstallPrompter(prompter);
+    PrintState& state = GlobalPrintState();
+    ApplyStartupSettings(TIniFile::Program(), state);
+    InstallLabelTableOpener();
+    StopPrintOnInterrupt(state);
+    const StartupResult result = command.kind == CommandKind::Batch ? RunBatchPrint(command.batch, state)
+                                                                    : RunParameterCommandLine(command.argumentText, state);
+    return Finish(result, *prompter);
 }

@@ -5,6 +5,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QHash>
+#include <QSet>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -15,7 +21,7 @@ struct Line {
     QString value;  // raw value, trimmed (entries only)
 };
 
-QList<Line> Load(const QString& path)
+QList<Line> Parse(const QString& path)
 {
     QList<Line> lines;
     QFile f(path);
@@ -47,6 +53,109 @@ QList<Line> Load(const QString& path)
         lines.append(line);
     }
     return lines;
+}
+
+// The identity of a file's contents as the file system reports it: any
+// write through this class (a new file renamed over the old) or by another
+// program changes it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const QString& path)
+{
+    FileStamp stamp;
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+bool RecentlyModified(const FileStamp& stamp)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long ageMs = (long long)(now.tv_sec - stamp.modified.tv_sec) * 1000
+        + (now.tv_nsec - stamp.modified.tv_nsec) / 1000000;
+    return ageMs < 50;
+}
+
+// A parsed file and where each key of it stands: the first section of a
+// name, and in it the first entry of a name (the lookup rule of FindKey).
+struct Parsed {
+    QList<Line> lines;
+    QHash<QString, qsizetype> keys;  // case-folded "section\nkey" -> line
+
+    explicit Parsed(QList<Line> l) : lines(std::move(l))
+    {
+        QSet<QString> seen;
+        QString section;
+        bool first = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            if (line.kind == Line::Section) {
+                section = line.name.toCaseFolded();
+                first = !seen.contains(section);
+                seen.insert(section);
+            } else if (line.kind == Line::Entry && first) {
+                const QString k = section + QLatin1Char('\n') + line.name.toCaseFolded();
+                if (!keys.contains(k))
+                    keys.insert(k, i);
+            }
+        }
+    }
+};
+
+// Every read goes to the file, but a file whose stamp has not changed since
+// it was last parsed is not parsed again: a print of many records asks for
+// the same settings thousands of times.
+std::shared_ptr<const Parsed> LoadParsed(const QString& path)
+{
+    struct Cache {
+        std::mutex mutex;
+        QString path;
+        FileStamp stamp;
+        std::shared_ptr<const Parsed> parsed;
+    };
+    static Cache cache;
+    const FileStamp stamp = StampOf(path);
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (stamp.exists && cache.path == path && cache.stamp == stamp && cache.parsed)
+            return cache.parsed;
+    }
+    auto parsed = std::make_shared<const Parsed>(Parse(path));
+    // Only a stamp taken before the read may vouch for what was read, and
+    // only once it is older than the file system's clock tick: two writes in
+    // one tick can leave the same stamp behind.
+    if (stamp.exists && StampOf(path) == stamp && !RecentlyModified(stamp)) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.path = path;
+        cache.stamp = stamp;
+        cache.parsed = parsed;
+    }
+    return parsed;
+}
+
+QList<Line> Load(const QString& path)
+{
+    return LoadParsed(path)->lines;
 }
 
 bool Save(const QString& path, const QList<Line>& lines)
@@ -123,9 +232,9 @@ TIniFile TIniFile::Program()
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    const QList<Line> lines = Load(m_path);
-    const qsizetype i = FindKey(lines, section, key);
-    return i < 0 ? def : Unquoted(lines[i].value);
+    const std::shared_ptr<const Parsed> parsed = LoadParsed(m_path);
+    const auto it = parsed->keys.constFind(section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded());
+    return it == parsed->keys.constEnd() ? def : Unquoted(parsed->lines[*it].value);
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const

@@ -7,8 +7,20 @@
 QString ProgramFolder()
 {
     const QByteArray home = qgetenv("TAGORA_HOME");
-    if (!home.isEmpty())
-        return QDir(QString::fromLocal8Bit(home)).absolutePath();
+    if (!home.isEmpty()) {
+        // Asked for with every setting read; an absolute folder does not
+        // depend on the working folder, so its cleaned form can be kept.
+        thread_local QByteArray lastHome;
+        thread_local QString lastFolder;
+        if (home == lastHome)
+            return lastFolder;
+        const QString folder = QDir(QString::fromLocal8Bit(home)).absolutePath();
+        if (home.startsWith('/')) {
+            lastHome = home;
+            lastFolder = folder;
+        }
+        return folder;
+    }
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
@@ -16,5 +28,8 @@ QString ProgramFolder()
 
 QString ProgramFile(const QString& name)
 {
-    return QDir(ProgramFolder()).filePath(name);
+    const QString folder = ProgramFolder();
+    if (!name.isEmpty() && !QDir::isAbsolutePath(name) && !folder.endsWith(QLatin1Char('/')))
+        return folder + QLatin1Char('/') + name;
+    return QDir(folder).filePath(name);
 }

@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 
 #include <QHash>
+#include <functional>
 
 class CursorDataset : public Dataset {
 public:
@@ -26,6 +27,9 @@ public:
     int64_t bookmark() const override { return m_pos; }
     void gotoBookmark(int64_t bookmark) override;
     bool locate(const QString& field, const QString& value, LocateMode mode) override;
+    std::unique_ptr<Dataset> reopen() const override { return m_reopen ? m_reopen() : nullptr; }
+    // How to open this table again (set by the factory that opened it).
+    void setReopener(std::function<std::unique_ptr<Dataset>()> reopener) { m_reopen = std::move(reopener); }
 
 protected:
     // Backends call this once their table is open and counted; the first
@@ -49,6 +53,7 @@ private:
     int64_t m_loaded = -1;   // row the backend holds
     bool m_eof = true;
     bool m_bof = true;
+    std::function<std::unique_ptr<Dataset>()> m_reopen;
 };
 
 // The text a backend reports for a field the table does not have.

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <climits>
 
 namespace {
 
@@ -266,6 +267,29 @@ void OpenDatabaseAtLoad(TLabel& label)
         table = fileName;
     }
     OpenInto(label, source, table);
+}
+
+bool RefreshTable(TLabel& label)
+{
+    Dataset* data = label.Data();
+    if (!data)
+        return false;
+    const int64_t position = data->recNo();
+    try {
+        std::unique_ptr<Dataset> fresh = data->reopen();
+        if (!fresh)
+            return true;  // nothing to read again from
+        label.SetData(std::move(fresh));
+    } catch (const TagoraError& e) {
+        label.SetData(nullptr);
+        CurrentPrompter().message(ErrorCaption(), e.text());
+        return false;
+    }
+    Dataset* reopened = label.Data();
+    reopened->first();
+    if (position > 1)
+        reopened->moveBy(int(std::min<int64_t>(position - 1, INT_MAX)));
+    return true;
 }
 
 void CloseDatabase(TLabel& label)

@@ -41,6 +41,10 @@ bool OpenDatabaseConnection(TLabel& label, const QString& connection);
 // A missing data file is reported with strFileNotFound; the label stays
 // usable without data either way.
 void OpenDatabaseAtLoad(TLabel& label);
+// Reads the label's table again and goes back to the record number it was
+// on (the browse window shows fresh data). An engine error is shown and
+// leaves the label without data; false then.
+bool RefreshTable(TLabel& label);
 // Closes the table and forgets the data file and connection string.
 void CloseDatabase(TLabel& label);
 // The close and view items of the database menu are enabled.

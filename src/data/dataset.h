@@ -59,4 +59,9 @@ public:
     // Moves to the first record (from the start of the table) whose field
     // matches; false leaves the position unchanged.
     virtual bool locate(const QString& field, const QString& value, LocateMode mode) = 0;
+
+    // The same table opened again from its source, so that rows other
+    // programs added or changed show; null when the table cannot say where
+    // it came from. Throws TagoraError with the engine's text.
+    virtual std::unique_ptr<Dataset> reopen() const { return nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "data/dataset_factory.h"
 
 #include "core/errors.h"
+#include "data/cursor_dataset.h"
 #include "data/dbf_dataset.h"
 #include "data/mdb_source.h"
 #include "data/odbc_source.h"
@@ -227,7 +228,9 @@ QStringList ListTables(const DataSource& source)
     return {};
 }
 
-std::unique_ptr<Dataset> OpenDataset(const DataSource& source, const QString& table)
+namespace {
+
+std::unique_ptr<Dataset> OpenByKind(const DataSource& source, const QString& table)
 {
     switch (source.kind) {
     case DataSourceKind::Embedded:
@@ -258,6 +261,16 @@ std::unique_ptr<Dataset> OpenDataset(const DataSource& source, const QString& ta
         break;
     }
     throw TagoraError(QStringLiteral("No data source"));
+}
+
+}  // namespace
+
+std::unique_ptr<Dataset> OpenDataset(const DataSource& source, const QString& table)
+{
+    std::unique_ptr<Dataset> data = OpenByKind(source, table);
+    if (auto* cursor = dynamic_cast<CursorDataset*>(data.get()))
+        cursor->setReopener([source, table] { return OpenDataset(source, table); });
+    return data;
 }
 
 std::unique_ptr<Dataset> OpenDataset(const QString& fileOrConnection, const QString& table, bool header)

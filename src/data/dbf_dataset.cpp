@@ -133,8 +133,11 @@ DbfDataset::DbfDataset(const QString& path)
         int width = 0, decimals = 0;
         DBFGetFieldInfo(m_dbf, i, name, &width, &decimals);
         const char type = DBFGetNativeFieldType(m_dbf, i);
-        names << FromCp1250(QByteArray(name));
-        m_fields.push_back(Field{type, offset, width, decimals});
+        // FoxPro's hidden null-flags column is no field of the table.
+        if (type != '0') {
+            names << FromCp1250(QByteArray(name));
+            m_fields.push_back(Field{type, offset, width, decimals});
+        }
         offset += width;
     }
     m_recordLength = offset;

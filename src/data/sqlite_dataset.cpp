@@ -8,9 +8,8 @@
 
 namespace {
 
-// Rows closer than this ahead are reached by stepping; further ones by a
-// fresh statement at an offset.
-constexpr int64_t kStepAheadLimit = 256;
+// Rows read at a time.
+constexpr int kBlockRows = 256;
 
 QString QuoteIdentifier(const QString& name)
 {
@@ -98,6 +97,31 @@ SqliteDataset::SqliteDataset(const QString& path, const QString& table)
             throw TagoraError(QStringLiteral("Table does not exist: %1").arg(table.isEmpty() ? info.completeBaseName() : table));
 
         const QString from = QStringLiteral(" FROM ") + QuoteIdentifier(chosen);
+        sqlite3_stmt* probe = nullptr;
+        if (sqlite3_prepare_v2(m_db, (QStringLiteral("SELECT *") + from + QStringLiteral(" LIMIT 0")).toUtf8().constData(), -1,
+                               &probe, nullptr)
+            != SQLITE_OK)
+            fail(chosen);
+        QStringList fields;
+        bool ownRowidColumn = false;
+        for (int i = 0, n = sqlite3_column_count(probe); i < n; ++i) {
+            fields << QString::fromUtf8(sqlite3_column_name(probe, i));
+            for (const char* alias : {"rowid", "_rowid_", "oid"})
+                ownRowidColumn = ownRowidColumn || fields.last().compare(QLatin1String(alias), Qt::CaseInsensitive) == 0;
+        }
+        sqlite3_finalize(probe);
+        m_width = int(fields.size());
+        // Views have no row ids of their own (older engines give null ones).
+        bool view = false;
+        sqlite3_stmt* kind = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT type FROM sqlite_master WHERE name = ?1", -1, &kind, nullptr) == SQLITE_OK) {
+            const QByteArray name = chosen.toUtf8();
+            sqlite3_bind_text(kind, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            view = sqlite3_step(kind) == SQLITE_ROW
+                   && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(kind, 0)), "view") == 0;
+        }
+        sqlite3_finalize(kind);
+
         sqlite3_stmt* count = nullptr;
         if (sqlite3_prepare_v2(m_db, (QStringLiteral("SELECT COUNT(*)") + from).toUtf8().constData(), -1, &count, nullptr) != SQLITE_OK)
             fail(chosen);
@@ -107,17 +131,23 @@ SqliteDataset::SqliteDataset(const QString& path, const QString& table)
         if (rc != SQLITE_ROW)
             fail(chosen);
 
-        // One statement for the scan and for jumps: the same text keeps the
-        // same plan, so the offset always counts rows in scan order.
-        const QByteArray select = (QStringLiteral("SELECT *") + from + QStringLiteral(" LIMIT -1 OFFSET ?1")).toUtf8();
-        if (sqlite3_prepare_v2(m_db, select.constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+        // Tables with row ids are read in row-id order and continue after
+        // the last id read; views and tables without row ids by offset.
+        const QString limit = QStringLiteral(" LIMIT %1").arg(kBlockRows);
+        const QByteArray after = (QStringLiteral("SELECT rowid, *") + from + QStringLiteral(" WHERE rowid > ?1 ORDER BY rowid") + limit).toUtf8();
+        if (ownRowidColumn || view || sqlite3_prepare_v2(m_db, after.constData(), -1, &m_after, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_after);
+            m_after = nullptr;
+        }
+        const QString offset = m_after ? QStringLiteral("SELECT rowid, *") + from + QStringLiteral(" ORDER BY rowid")
+                                       : QStringLiteral("SELECT 0, *") + from;
+        if (sqlite3_prepare_v2(m_db, (offset + limit + QStringLiteral(" OFFSET ?1")).toUtf8().constData(), -1, &m_offset, nullptr)
+            != SQLITE_OK)
             fail(chosen);
-        QStringList fields;
-        for (int i = 0, n = sqlite3_column_count(m_stmt); i < n; ++i)
-            fields << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
         setTable(chosen, fields, rows);
     } catch (...) {
-        sqlite3_finalize(m_stmt);
+        sqlite3_finalize(m_after);
+        sqlite3_finalize(m_offset);
         sqlite3_close(m_db);
         throw;
     }
@@ -125,7 +155,8 @@ SqliteDataset::SqliteDataset(const QString& path, const QString& table)
 
 SqliteDataset::~SqliteDataset()
 {
-    sqlite3_finalize(m_stmt);
+    sqlite3_finalize(m_after);
+    sqlite3_finalize(m_offset);
     sqlite3_close(m_db);
 }
 
@@ -134,37 +165,61 @@ void SqliteDataset::fail(const QString& what) const
     throw TagoraError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ") + what);
 }
 
+void SqliteDataset::readBlock(int64_t row)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (m_after && m_blockFirst >= 0 && row == m_blockFirst + m_blockRows) {
+        stmt = m_after;
+        sqlite3_bind_int64(stmt, 1, m_blockLastRowid);
+    } else {
+        stmt = m_offset;
+        sqlite3_bind_int64(stmt, 1, row);
+    }
+    m_block.clear();
+    m_blockFirst = -1;
+    m_blockRows = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        m_blockLastRowid = sqlite3_column_int64(stmt, 0);
+        for (int c = 1; c <= m_width; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_NULL:
+                m_block.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+                m_block.emplace_back(qlonglong(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                m_block.emplace_back(sqlite3_column_double(stmt, c));
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                m_block.emplace_back(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+            }
+            }
+        }
+        ++m_blockRows;
+    }
+    // Reset at once: a statement left standing on a row keeps the file
+    // locked against writers.
+    const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        throw TagoraError(error + QStringLiteral(": ") + tableName());
+    if (m_blockRows == 0)
+        throw TagoraError(QStringLiteral("Record not found: the table changed while it was open"));
+    m_blockFirst = row;
+}
+
 void SqliteDataset::seekRow(int64_t row)
 {
-    if (m_stmtRow < 0 || row < m_stmtRow || row - m_stmtRow > kStepAheadLimit) {
-        sqlite3_reset(m_stmt);
-        sqlite3_bind_int64(m_stmt, 1, row);
-        m_stmtRow = row - 1;
-    }
-    while (m_stmtRow < row) {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc != SQLITE_ROW) {
-            m_stmtRow = -1;
-            if (rc == SQLITE_DONE)
-                throw TagoraError(QStringLiteral("Record not found: the table changed while it was open"));
-            fail(tableName());
-        }
-        ++m_stmtRow;
-    }
+    if (m_blockFirst < 0 || row < m_blockFirst || row >= m_blockFirst + m_blockRows)
+        readBlock(row);
+    m_current = row;
 }
 
 QVariant SqliteDataset::cell(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
-    }
-    }
+    const size_t at = size_t(m_current - m_blockFirst) * size_t(m_width) + size_t(column);
+    return at < m_block.size() ? m_block[at] : QVariant();
 }

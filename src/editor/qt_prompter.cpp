@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -57,4 +58,14 @@ int QtPrompter::chooseItem(const QString& caption, const QStringList& items)
     bool ok = false;
     const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), caption, QString(), items, 0, false, &ok);
     return ok ? int(items.indexOf(chosen)) : -1;
+}
+
+std::optional<QString> QtPrompter::inputText(const QString& caption, const QString& prompt, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
+                                               initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }

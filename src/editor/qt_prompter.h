@@ -9,4 +9,5 @@ public:
     Answer yesNo(const QString& caption, const QString& text) override;
     Answer yesNoCancel(const QString& caption, const QString& text) override;
     int chooseItem(const QString& caption, const QStringList& items) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
 };

@@ -4,7 +4,10 @@
 #include "printer/catalogue.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -213,8 +216,40 @@ QFont MakeScreenFont(const ScreenFontSpec& fontSpec, int extraSpacingPx)
 
 TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int extraSpacingPx)
 {
-    const QFontMetrics m(MakeScreenFont(fontSpec, extraSpacingPx));
-    return TextExtent{m.horizontalAdvance(text), m.height()};
+    // Building a font and loading its engine costs far more than measuring
+    // with it, and a print of many records measures every text of every
+    // record in the same few fonts: keep their metrics (only the user-
+    // interface thread measures).
+    struct Key {
+        QString face;
+        int height, width, weight, spacing;
+        bool fixedPitch;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        QFontMetrics metrics;
+        // The last texts measured: printing measures a value when a record
+        // sets it and again when the job sends it.
+        QHash<QString, int> widths;
+    };
+    // Never destroyed: the fonts must not outlive the application object.
+    static auto& cache = *new std::vector<Entry>;
+    const Key key{fontSpec.face, fontSpec.height, fontSpec.width, fontSpec.weight, extraSpacingPx, fontSpec.fixedPitch};
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const Entry& e) { return e.key == key; });
+    if (it == cache.end()) {
+        if (cache.size() >= 32)
+            cache.erase(cache.begin());
+        cache.push_back(Entry{key, QFontMetrics(MakeScreenFont(fontSpec, extraSpacingPx)), {}});
+        it = cache.end() - 1;
+    }
+    auto known = it->widths.constFind(text);
+    if (known == it->widths.constEnd()) {
+        if (it->widths.size() >= 256)
+            it->widths.clear();
+        known = it->widths.insert(text, it->metrics.horizontalAdvance(text));
+    }
+    return TextExtent{known.value(), it->metrics.height()};
 }
 
 QImage RenderPrinterText(const QString& text, const ScreenFontSpec& fontSpec, int extraSpacingPx,

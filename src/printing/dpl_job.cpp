@@ -1,6 +1,5 @@
 // DPL jobs: Citizen and Datamax printers and every model without a language
 // of its own.
-#include "core/ini_file.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "model/label.h"
@@ -9,6 +8,7 @@
 #include "printing/job_steps.h"
 #include "printing/print_log.h"
 #include "printing/print_state.h"
+#include "printing/settings_cache.h"
 #include "printing/wait_cursor.h"
 
 namespace {
@@ -23,8 +23,7 @@ QByteArray Stx(const char* command)
 
 int MaxLabelLength(int length)
 {
-    const int configured = TIniFile::Program().ReadInteger(QStringLiteral("Settings"),
-                                                           QStringLiteral("MaxLabelLength"), 0);
+    const int configured = JobSettingInteger(QStringLiteral("Settings"), QStringLiteral("MaxLabelLength"), 0);
     if (configured != 0)
         return configured;
     return std::min(kMaxLengthCap, 3 * TenthMmToInch100(std::max(length, kShortestLengthForMax)));
@@ -60,8 +59,7 @@ void SendAccessory(TThermalPrinter& p, const TLabel& label, int model)
 {
     if (model != 26 && model != 27 && model != 30 && model != 33)
         return;
-    const int installed = TIniFile::Program().ReadInteger(PrinterModelName(model),
-                                                          QStringLiteral("Installed"), 0);
+    const int installed = JobSettingInteger(PrinterModelName(model), QStringLiteral("Installed"), 0);
     if (installed == 1 && label.Cutting != 0)
         p.Send(Stx("V1"));
     else if (installed == 2)

@@ -99,7 +99,9 @@ bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
     return false;
 }
 
-JobOutput::JobOutput(TLabel& label, PrinterFamily family) : m_label(label)
+JobOutput::JobOutput(TLabel& label, PrinterFamily family)
+    : m_label(label), m_family(family), m_hostContent(HasHostSideContent(label)),
+      m_hostSide(NeedsHostSideLoop(label, family))
 {
     if (family == PrinterFamily::Driver) {
         m_driver = std::make_unique<DriverSession>(label);
@@ -168,7 +170,7 @@ private:
 // unless they keep their value.
 PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output)
 {
-    const bool hostContent = HasHostSideContent(label);
+    const bool hostContent = output.HostSideContent();
     HostLoopScope scope(label, state);
     const int copies = std::max(1, label.NoOfCopies);
     const int64_t passes = CeilDiv(std::max(0, state.PrintQuantity), copies);
@@ -200,7 +202,9 @@ PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily famil
 
 PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output)
 {
-    if (NeedsHostSideLoop(label, family))
+    // Decided once for the whole print: the content does not change kind
+    // from record to record.
+    if (output.HostSide())
         return RunHostSideLoop(label, state, family, output);
     RunComposer(family, label, state, output.Driver());
     // The printer counted the batch; the label follows it.

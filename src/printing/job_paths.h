@@ -29,10 +29,14 @@ bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family);
 
 // The open output of a print: the label's port, or a driver document for
 // the driver models. Closed (the document dropped unprinted) on every way
-// out unless finished.
+// out unless finished. It also holds what the print decided once about the
+// label's content: whether its jobs go label by label.
 class JobOutput {
 public:
     JobOutput(TLabel& label, PrinterFamily family);
+    PrinterFamily Family() const { return m_family; }
+    bool HostSide() const { return m_hostSide; }
+    bool HostSideContent() const { return m_hostContent; }
     ~JobOutput();
     JobOutput(const JobOutput&) = delete;
     JobOutput& operator=(const JobOutput&) = delete;
@@ -43,6 +47,9 @@ public:
 
 private:
     TLabel& m_label;
+    PrinterFamily m_family;
+    bool m_hostContent;
+    bool m_hostSide;
     std::unique_ptr<DriverSession> m_driver;
     bool m_portOpened = false;
 };
@@ -52,6 +59,7 @@ enum class PathResult { Done, Stopped, NotDelivered };
 // PrintQuantity labels of the label's current values, counters brought to
 // where the printer left them. Stopped: a stop request ended a label-by-
 // label run between two labels.
+// `family` is the output's.
 PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output);
 
 // The table's records in the state's record mode (all, all from the current

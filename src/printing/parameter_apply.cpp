@@ -1,12 +1,10 @@
 #include "printing/parameter_apply.h"
 
+#include "core/errors.h"
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
-#if __has_include("printer/bitmap_picture.h")
 #include "printer/bitmap_picture.h"
-#define HAVE_PICTURES 1
-#endif
 #include "printing/job_paths.h"
 #include "printing/print_state.h"
 
@@ -99,10 +97,8 @@ void AssignParameterValues(TLabel& label, const ParameterLine& line, const Param
             continue;
         }
         if (a.kind == ValueKind::Picture) {
-#ifdef HAVE_PICTURES
             if (auto* picture = dynamic_cast<TBitmapPicture*>(a.object))
                 picture->LoadPictureFile(a.value);
-#endif
             continue;
         }
         a.object->SetText(a.value);
@@ -141,5 +137,18 @@ LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const P
     AssignParameterValues(label, line, context, touched);
     state.PrintQuantity = quantity;
     state.Mode = RecordMode::CurrentRecord;
+    // A fast database job updates only the objects bound to fields; values
+    // from a parameter line can go to any object, so every such job sends
+    // its whole format.
+    state.FirstFastRecord = true;
     return RunSingleJob(label, state) == PathResult::Stopped ? LineOutcome::Stopped : LineOutcome::Printed;
+}
+
+LineOutcome ApplyBeforePrintLine(TLabel& label, const QString& firstLine, PrintState& state)
+{
+    if (firstLine.isEmpty())
+        throw TagoraError(QStringLiteral("Plik parametrów %1 jest pusty").arg(ParameterFilePath(label.FileName)));
+    const ParameterContext context = ReadParameterContext(TIniFile::Program());
+    return ApplyParameterLine(label, ParameterLine(firstLine, ParameterLayout::ParameterFile, context.syntax), context,
+                              state);
 }

@@ -55,3 +55,10 @@ enum class LineOutcome {
 // not a whole number throws TagoraError before anything changes.
 LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const ParameterContext& context,
                                PrintState& state, TouchedObjects* touched = nullptr);
+
+// The first line of a label's parameter file, applied by the print command
+// before an interactive print (Parameters/BeforePrint): a line without "D"
+// only assigns values for the print that follows; a line with "D" prints at
+// once (the caller then closes the program). An empty line - an empty
+// parameter file - throws TagoraError, which stops the print command.
+LineOutcome ApplyBeforePrintLine(TLabel& label, const QString& firstLine, PrintState& state);

@@ -52,6 +52,10 @@ struct PrintState {
 // The instance the program runs with.
 PrintState& GlobalPrintState();
 
+// At program start: fast database printing ([Settings] FastDatabasePrinting)
+// and the main window's cutting choice ([Label] Cutting, CutNumber).
+void ReadStartupPrintSettings(PrintState& state);
+
 // True for the record modes in which a job's further columns (and the record
 // loop) walk forward through the table.
 bool WalksRecords(RecordMode mode);

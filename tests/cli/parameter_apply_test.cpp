@@ -5,12 +5,16 @@
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/numerator.h"
+#include "model/text_tt.h"
+#include "printer/bitmap_picture.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
 #include "printing/parameter_apply.h"
 #include "printing/print_state.h"
 #include "support/test_env.h"
 
+#include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +176,96 @@ TEST_F(ParameterApplyTest, BadNumbersChangeNothing)
     EXPECT_EQ(b->GetText(), QStringLiteral("old b"));
     EXPECT_FALSE(b->Invisible);
     EXPECT_TRUE(sent.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParameterApplyTest, PicturesLoadTheNamedFileWithoutLineBreakConversion)
+{
+    Names({"Logo", "Towar"});
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QString path = home.file(QStringLiteral("a,b.png"));
+    ASSERT_TRUE(image.save(path));
+    auto* picture = static_cast<TBitmapPicture*>(label.Add(std::make_unique<TBitmapPicture>(&label)));
+    picture->ObjectName = QStringLiteral("Logo");
+    picture->PreserveSize = false;
+    EXPECT_EQ(Apply(QStringLiteral("l;;;\"%1\";x").arg(path), ParameterLayout::CommandLine), LineOutcome::Assigned);
+    EXPECT_EQ(picture->Picture().size(), QSize(24, 16));
+    EXPECT_FALSE(picture->Invisible);
+    EXPECT_EQ(Apply(QStringLiteral("l;;; ;x"), ParameterLayout::CommandLine), LineOutcome::Assigned);
+    EXPECT_TRUE(picture->Invisible);
+}
+
+TEST_F(ParameterApplyTest, TrueTypeValueDrivesTheReplacementTable)
+{
+    Names({"NazwaPierwotna1"});
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("text_replacement.xls")),
+                            home.file(QStringLiteral("odpowiedniki1.xls"))));
+    auto* source = static_cast<TTextTT*>(label.Add(std::make_unique<TTextTT>(&label)));
+    source->ObjectName = QStringLiteral("NazwaPierwotna1");
+    auto* target = static_cast<TTextTT*>(label.Add(std::make_unique<TTextTT>(&label)));
+    target->ObjectName = QStringLiteral("NazwaZamieniona1");
+    TouchedObjects touched;
+    EXPECT_EQ(Apply(QStringLiteral("l;;;Mleko"), ParameterLayout::CommandLine, &touched), LineOutcome::Assigned);
+    EXPECT_EQ(source->GetText(), QStringLiteral("Mleko"));
+    EXPECT_EQ(ToCp1250(target->GetText()), EncodeCodePage(QStringLiteral("Молоко"), CodePage::Windows1251));
+    EXPECT_EQ(touched.count(target), 1u);
+    EXPECT_EQ(Apply(QStringLiteral("l;;;nie ma"), ParameterLayout::CommandLine), LineOutcome::Assigned);
+    EXPECT_EQ(target->GetText(), QString());
+
+    // A workbook that cannot be opened stops the job with a message.
+    QFile::remove(home.file(QStringLiteral("odpowiedniki1.xls")));
+    EXPECT_THROW(Apply(QStringLiteral("l;D;1;Mleko"), ParameterLayout::CommandLine), TagoraError);
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+}  // namespace
+
+#include "printing/print_engine.h"
+#include "printing/print_interaction.h"
+
+namespace {
+
+// The print command with its parameter-file step done by the real rule.
+class BeforePrintInteraction : public HeadlessPrintInteraction {
+public:
+    void ApplyParameterLine(TLabel& label, const QString& line) override
+    {
+        ApplyBeforePrintLine(label, line, GlobalPrintState());
+    }
+};
+
+TEST_F(ParameterApplyTest, BeforePrintFirstLineFeedsTheInteractivePrint)
+{
+    Names({"Towar"});
+    TIniFile::Program().WriteBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), true);
+    label.FileName = home.file(QStringLiteral("box.tgl"));
+    TNumerator* product = AddText(QStringLiteral("Towar"), QStringLiteral("stored"));
+    QFile par(home.file(QStringLiteral("box.par")));
+    ASSERT_TRUE(par.open(QIODevice::WriteOnly));
+    par.write("x;1;from file\r\nD;1;second line\r\n");
+    par.close();
+    BeforePrintInteraction interaction;
+    sent.clear();
+    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+    EXPECT_EQ(EtykietaDrukujClick(label, GlobalPrintState(), interaction), PrintOutcome::Printed);
+    EXPECT_EQ(product->GetText(), QStringLiteral("from file"));
+    EXPECT_TRUE(sent.contains("from file"));
+    EXPECT_FALSE(sent.contains("second line"));
+
+    // An empty parameter file stops the print with a message.
+    ASSERT_TRUE(par.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    par.close();
+    ScopedRecordingPrompter prompter;
+    sent.clear();
+    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+    EXPECT_EQ(EtykietaDrukujClick(label, GlobalPrintState(), interaction), PrintOutcome::Failed);
+    EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("box.par")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -131,4 +132,22 @@ TEST_F(IniFile, FactoryModelSectionsAreWrittenOnce)
     ini.WriteInteger("Citizen CLP 2001 (200 dpi)", "PrintingOffset", 600);
     WriteFactoryModelSections();  // the 4081 section has Installed: keep what is there
     EXPECT_EQ(ini.ReadInteger("Citizen CLP 2001 (200 dpi)", "PrintingOffset", -1), 600);
+}
+
+// A key written twice in a section, and a section written twice: the first
+// one counts, also when the file is read again unchanged.
+TEST(IniFileLookup, FirstSectionAndFirstKeyWinOnEveryRead)
+{
+    ScopedProgramHome home;
+    QFile f(home.file(QStringLiteral("first.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\r\nPort=1\r\nport=2\r\n[settings]\r\nPort=3\r\nOnlyLater=4\r\n");
+    f.close();
+    const TIniFile ini(home.file(QStringLiteral("first.ini")));
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(ini.ReadString(QStringLiteral("SETTINGS"), QStringLiteral("port")), QStringLiteral("1"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Settings"), QStringLiteral("OnlyLater"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        QThread::msleep(60);  // past the clock tick in which the file was written
+    }
 }

@@ -75,10 +75,11 @@ TEST_F(Binding, MenuOpenOfEachKindAsksWhatItNeeds)
     ASSERT_TRUE(label.Data());
     EXPECT_EQ(label.Data()->recordCount(), 2);
     EXPECT_TRUE(prompts->prompts.empty());
-    // Choosing it again replaces the table.
-    Dataset* before = label.Data();
+    // Choosing it again replaces the table (the new one starts at its
+    // first record).
+    label.Data()->next();
     ASSERT_TRUE(OpenDatabaseFile(label, dat));
-    EXPECT_NE(label.Data(), before);
+    EXPECT_EQ(label.Data()->recNo(), 1);
 
     // Access: the table chooser; Cancel leaves no table.
     const QString mdb = dir.filePath(QStringLiteral("baza.mdb"));
@@ -308,6 +309,29 @@ TEST_F(Binding, ConnectionStringLabelsOpenAndReopenThroughTheirString)
     EXPECT_TRUE(reloaded.FullDatabaseName.isEmpty());
     EXPECT_TRUE(reloaded.ADOConnectionString.isEmpty());
     EXPECT_FALSE(DatabaseMenuEnabled(reloaded));
+}
+
+TEST_F(Binding, RefreshShowsRowsOthersAddedAndKeepsTheRecordNumber)
+{
+    QTemporaryDir dir;
+    const QString dat = dir.filePath(QStringLiteral("towary.dat"));
+    MakeTowary(dat);
+    TLabel label;
+    ASSERT_TRUE(OpenDatabaseFile(label, dat));
+    label.Data()->first();
+    label.Data()->next();
+    ExecSqlite(dat, {"INSERT INTO towary VALUES('C3', 'Nowy', 1)"});
+    ASSERT_TRUE(RefreshTable(label));
+    EXPECT_EQ(label.Data()->recordCount(), 3);
+    EXPECT_EQ(label.Data()->recNo(), 2);
+    EXPECT_EQ(label.Data()->text(QStringLiteral("KOD")), QStringLiteral("B2"));
+
+    // The file gone: the message, and no data.
+    ASSERT_TRUE(QFile::remove(dat));
+    EXPECT_FALSE(RefreshTable(label));
+    EXPECT_EQ(label.Data(), nullptr);
+    ASSERT_EQ(prompts->prompts.size(), 1u);
+    EXPECT_EQ(prompts->prompts[0].caption, QStringLiteral("Błąd"));
 }
 
 TEST_F(Binding, ValuesFromTheCurrentRecord)

@@ -68,7 +68,8 @@ QByteArray FoxProTable()
         int width;
         int decimals;
     } const fields[] = {{"NAZWA", 'C', 12, 0}, {"ILOSC", 'I', 4, 0}, {"CENA", 'Y', 8, 4}, {"WAGA", 'B', 8, 2},
-                        {"CZAS", 'T', 8, 0},   {"DATA", 'D', 8, 0},  {"OK", 'L', 1, 0}};
+                        {"CZAS", 'T', 8, 0},   {"DATA", 'D', 8, 0},  {"OK", 'L', 1, 0},
+                        {"_NullFlags", '0', 1, 0}};
     const int nFields = int(std::size(fields));
     const int headerLength = 32 + 32 * nFields + 1 + 263;
     int recordLength = 1;
@@ -114,6 +115,7 @@ QByteArray FoxProTable()
         memcpy(p, date, 8);
         p += 8;
         *p = ok;
+        p[1] = '\0';  // null flags
         return r;
     };
     const qint32 day = qint32(QDate(2024, 3, 1).toJulianDay());

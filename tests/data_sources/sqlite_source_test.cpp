@@ -105,6 +105,53 @@ TEST(SqliteSource, JumpsAnywhereReadTheRightRow)
     EXPECT_EQ(count, 1900);
 }
 
+TEST(SqliteSource, AnOpenTableLetsOtherProgramsWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zywa.dat"));
+    Rows rows;
+    for (int i = 0; i < 600; ++i)
+        rows.push_back({i});
+    MakeSqliteTable(path, QStringLiteral("zywa"), {"n INTEGER"}, rows);
+    auto ds = OpenDataset(path);
+    ds->first();
+    ds->moveBy(300);  // in the middle of a scan
+    EXPECT_EQ(ds->integer(QStringLiteral("n")), 300);
+    ExecSqlite(path, {"INSERT INTO zywa VALUES(1000)", "UPDATE zywa SET n = -1 WHERE n = 0"});
+    ds->next();
+    EXPECT_EQ(ds->integer(QStringLiteral("n")), 301);
+    EXPECT_EQ(ds->reopen()->recordCount(), 601);
+}
+
+TEST(SqliteSource, ViewsAndTablesWithoutRowIds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("widoki.dat"));
+    QStringList sql = {"CREATE TABLE k(kod TEXT PRIMARY KEY, n INTEGER) WITHOUT ROWID",
+                       "CREATE TABLE r(rowid TEXT, n INTEGER)", "BEGIN"};
+    for (int i = 0; i < 700; ++i) {
+        sql << QStringLiteral("INSERT INTO k VALUES('k%1', %2)").arg(i, 4, 10, QLatin1Char('0')).arg(i);
+        sql << QStringLiteral("INSERT INTO r VALUES('x', %1)").arg(i);
+    }
+    sql << "COMMIT" << "CREATE VIEW v AS SELECT n FROM k WHERE n % 2 = 0";
+    ExecSqlite(path, sql);
+    for (const auto& [table, count] : {std::pair<const char*, int>{"k", 700}, {"r", 700}, {"v", 350}}) {
+        auto ds = OpenDataset(path, QString::fromLatin1(table));
+        ASSERT_EQ(ds->recordCount(), count) << table;
+        int64_t sum = 0, seen = 0;
+        for (ds->first(); !ds->eof(); ds->next()) {
+            sum += ds->integer(QStringLiteral("n"));
+            ++seen;
+        }
+        EXPECT_EQ(seen, count) << table;
+        EXPECT_EQ(sum, table == std::string("v") ? 349 * 350 : 699 * 700 / 2) << table;
+        ds->first();
+        ds->moveBy(count - 1);
+        ds->moveBy(-(count - 3));
+        EXPECT_EQ(ds->recNo(), 3) << table;
+    }
+}
+
 TEST(SqliteSource, OddTableAndColumnNames)
 {
     QTemporaryDir dir;

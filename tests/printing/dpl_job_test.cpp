@@ -223,3 +223,18 @@ TEST_F(DplJobTest, FastDatabaseModeSendsTheFormatOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A setting changed between two jobs reaches the next job.
+TEST_F(DplJobTest, SettingsChangedBetweenJobsAreRead)
+{
+    TIniFile::Program().WriteInteger("Settings", "MaxLabelLength", 1500);
+    EXPECT_TRUE(Compose(ComposeDplJob).contains(STX "M1500\r\n"));
+    TIniFile::Program().WriteInteger("Settings", "MaxLabelLength", 2100);
+    EXPECT_TRUE(Compose(ComposeDplJob).contains(STX "M2100\r\n"));
+    TIniFile::Program().DeleteKey("Settings", "MaxLabelLength");
+    EXPECT_TRUE(Compose(ComposeDplJob).contains(STX "M0648\r\n"));
+}
+
+}  // namespace

@@ -432,3 +432,24 @@ TEST_F(EngineTest, JobsReachTheLabelsFilePort)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartupPrintSettings, FromTheSettingsFile)
+{
+    ScopedProgramHome home;
+    PrintState state;
+    ReadStartupPrintSettings(state);
+    EXPECT_FALSE(state.FastDatabasePrinting);
+    EXPECT_EQ(state.Cutting, 0);
+    EXPECT_EQ(state.CutEvery, 1);
+    TIniFile::Program().WriteBool("Settings", "FastDatabasePrinting", true);
+    TIniFile::Program().WriteInteger("Label", "Cutting", 2);
+    TIniFile::Program().WriteInteger("Label", "CutNumber", 25);
+    ReadStartupPrintSettings(state);
+    EXPECT_TRUE(state.FastDatabasePrinting);
+    EXPECT_EQ(state.Cutting, 2);
+    EXPECT_EQ(state.CutEvery, 25);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include "printing/batch_print.h"
+
+#include "core/errors.h"
+#include "core/ini_file.h"
+#include "core/prompter.h"
+#include "data/dataset.h"
+#include "model/label.h"
+#include "model/label_database.h"
+#include "model/label_document.h"
+#include "printer/thermal_printer.h"
+#include "printing/batch_progress.h"
+#include "printing/counter_store.h"
+#include "printing/gathered_port.h"
+#include "printing/label_run_lock.h"
+#include "printing/job_paths.h"
+#include "printing/label_tables.h"
+#include "printing/label_refresh.h"
+#include "printing/parameter_apply.h"
+#include "printing/print_state.h"
+#include "settings/lang_resource.h"
+
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace {
+
+StartupResult Fail(const QString& message)
+{
+    return {kExitFailed, message};
+}
+
+// Passes every message on except the warning that the label's own data
+// file is missing: with --data that file is not used.
+class DataOverridePrompter : public Prompter {
+public:
+    explicit DataOverridePrompter(std::shared_ptr<Prompter> inner) : m_inner(std::move(inner))
+    {
+        const QString text = GetLangText(QStringLiteral("strFileNotFound"));
+        m_notFound = text.left(text.indexOf(QLatin1String("%s")));
+    }
+    void message(const QString& caption, const QString& text) override
+    {
+        if (m_notFound.isEmpty() || !text.startsWith(m_notFound))
+            m_inner->message(caption, text);
+    }
+    Answer retryCancel(const QString& c, const QString& t) override { return m_inner->retryCancel(c, t); }
+    Answer yesNo(const QString& c, const QString& t) override { return m_inner->yesNo(c, t); }
+    Answer yesNoCancel(const QString& c, const QString& t) override { return m_inner->yesNoCancel(c, t); }
+    int chooseItem(const QString& c, const QStringList& items) override { return m_inner->chooseItem(c, items); }
+
+private:
+    std::shared_ptr<Prompter> m_inner;
+    QString m_notFound;
+};
+
+std::unique_ptr<TLabel> OpenLabel(const BatchOptions& options)
+{
+    if (options.data.isEmpty())
+        return OpenLabelFile(options.label);
+    // The label's own table is neither opened nor looked for.
+    LabelDatasetOpener opener =
+        SetLabelDatasetOpener([](const TLabel&, const QString&) { return std::unique_ptr<Dataset>(); });
+    auto previous = InstallPrompter(nullptr);
+    InstallPrompter(std::make_shared<DataOverridePrompter>(previous));
+    std::unique_ptr<TLabel> label = OpenLabelFile(options.label);
+    InstallPrompter(previous);
+    SetLabelDatasetOpener(std::move(opener));
+    return label;
+}
+
+// Binds the label to another data file for this run, as opening one from
+// the menu would; the label file is not touched.
+void BindData(TLabel& label, const QString& path)
+{
+    std::unique_ptr<Dataset> data = OpenLabelTable(label, path);
+    label.FullDatabaseName = path;
+    label.SetData(std::move(data));
+}
+
+bool HasDatabase(const TLabel& label)
+{
+    return label.FullDatabaseName.size() >= 4;
+}
+
+class BatchRun {
+public:
+    BatchRun(const BatchOptions& options, PrintState& state) : m_options(options), m_state(state) {}
+
+    StartupResult Run()
+    {
+        if (!QFileInfo(m_options.label).isFile())
+            return Fail(QStringLiteral("label file not found: %1").arg(m_options.label));
+        if (!m_options.data.isEmpty() && !QFileInfo::exists(m_options.data))
+            return Fail(QStringLiteral("data file not found: %1").arg(m_options.data));
+        const LabelRunLock lock(m_options.label);
+        m_label = OpenLabel(m_options);
+        if (!m_label)
+            return {kExitFailed, QString()};  // the reader has said why
+        if (!m_options.data.isEmpty())
+            BindData(*m_label, m_options.data);
+        if (HasDatabase(*m_label) && !m_label->Data())
+            return Fail(QStringLiteral("the table of %1 could not be opened").arg(m_label->FullDatabaseName));
+        BatchRecords records = m_options.records;
+        if (records == BatchRecords::Default)
+            records = m_label->Data() ? BatchRecords::All : BatchRecords::Current;
+        if (records != BatchRecords::Current && !m_label->Data())
+            return Fail(QStringLiteral("--records needs a label with a database; %1 has none").arg(m_options.label));
+
+        Prepare();
+        // Whatever went out before a failure moved the counters; they are
+        // stored all the same, so no serial number is printed twice.
+        bool stopped = false;
+        QString failure;
+        try {
+            stopped = Print(records);
+        } catch (const TagoraError& e) {
+            failure = e.text();
+        }
+        QString error;
+        if (!StoreSavedCounters(*m_label, m_touched, &error))
+            return Fail(QStringLiteral("the counters could not be stored: %1").arg(error));
+        if (!failure.isEmpty())
+            return Fail(failure);
+        if (stopped)
+            return {kExitInterrupted, QString()};
+        return {};
+    }
+
+private:
+    void Prepare()
+    {
+        TLabel& label = *m_label;
+        if (!m_options.port.isEmpty())
+            label.ThermalPrinter().SetPort(m_options.port);
+        if (m_options.copies > 0)
+            label.NoOfCopies = m_options.copies;
+        if (m_options.hasValues) {
+            const ParameterContext context = ReadParameterContext(TIniFile::Program());
+            const ParameterLine line(m_options.values, ParameterLayout::ParameterFile, context.syntax);
+            AssignParameterValues(label, line, context, &m_touched);
+        }
+        m_state.SendBitmaps = true;
+        if (m_state.FastDatabasePrinting)
+            m_state.FirstFastRecord = true;
+    }
+
+    // True when a stop request ended the print.
+    bool Print(BatchRecords records)
+    {
+        TLabel& label = *m_label;
+        const int quantity = m_options.quantity > 0 ? m_options.quantity : 1;
+        // Files and devices are fed in large blocks; the printer driver
+        // opens every other kind of port itself.
+        QString error;
+        std::unique_ptr<PortDevice> gathered = OpenGatheredPort(label.ThermalPrinter().PortName, &error);
+        if (gathered)
+            label.ThermalPrinter().AttachPort(std::move(gathered));
+
+        const bool live = ::isatty(STDERR_FILENO) == 1;
+        if (records == BatchRecords::Current) {
+            BatchProgress progress(0, label.QuantityFromDatabase ? 0 : quantity, stderr, false);
+            if (label.Data())
+                RefreshDatabaseValues(label);
+            RefreshDates(label);
+            RecomputeDerived(label);
+            m_state.Mode = RecordMode::CurrentRecord;
+            m_state.PrintQuantity = quantity;
+            const PathResult result = RunSingleJob(label, m_state);
+            progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped);
+            return result == PathResult::Stopped;
+        }
+
+        Dataset* data = label.Data();
+        const int64_t count = data->recordCount();
+        const int64_t from = records == BatchRecords::Range ? m_options.rangeFrom : 1;
+        const int64_t to = records == BatchRecords::Range ? std::min<int64_t>(m_options.rangeTo, count) : count;
+        BatchProgress progress(std::max<int64_t>(0, to - from + 1), label.QuantityFromDatabase ? 0 : quantity,
+                               stderr, live);
+        auto watched = std::make_unique<ProgressDataset>(label.TakeData(), progress, from);
+        ProgressDataset* table = watched.get();
+        label.SetData(std::move(watched));
+        struct GiveBack {
+            TLabel& label;
+            ~GiveBack()
+            {
+                auto wrapper = label.TakeData();
+                label.SetData(static_cast<ProgressDataset*>(wrapper.get())->Release());
+            }
+        } giveBack{label};
+
+        RefreshDates(label);
+        RecomputeDerived(label);
+        m_state.Mode = records == BatchRecords::Range ? RecordMode::Range : RecordMode::AllRecords;
+        m_state.RecordQuantity = quantity;
+        const PathResult result = RunRecordLoop(label, m_state, m_options.rangeFrom, m_options.rangeTo, 0);
+        const int64_t done = std::min(table->Done(), std::max<int64_t>(0, to - from + 1));
+        progress.Finish(done, result == PathResult::Stopped);
+        return result == PathResult::Stopped;
+    }
+
+    const BatchOptions& m_options;
+    PrintState& m_state;
+    std::unique_ptr<TLabel> m_label;
+    TouchedObjects m_touched;
+};
+
+}  // namespace
+
+StartupResult RunBatchPrint(const BatchOptions& options, PrintState& state)
+{
+    try {
+        return BatchRun(options, state).Run();
+    } catch (const TagoraError& e) {
+        return Fail(e.text());
+    }
+}

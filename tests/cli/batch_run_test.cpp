@@ -1,0 +1,423 @@
+// `tagora --print`: a label bound to a table printed by the program in its
+// own process, compared with the engine's record loop in this process.
+#include "core/ini_file.h"
+#include "data/dataset.h"
+#include "model/label.h"
+#include "model/label_document.h"
+#include "model/label_file.h"
+#include "model/numerator.h"
+#include "printer/barcode.h"
+#include "printer/port_device.h"
+#include "printer/thermal_printer.h"
+#include "printing/job_paths.h"
+#include "printing/label_refresh.h"
+#include "printing/label_tables.h"
+#include "printing/print_state.h"
+#include "support/test_env.h"
+#include "tagora_process.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString Product(int row)
+{
+    return QStringLiteral("Towar %1").arg(row);
+}
+
+QString Code(int row)
+{
+    return QStringLiteral("K%1").arg(row, 6, 10, QLatin1Char('0'));
+}
+
+// rows.dat: an SQLite table "rows" (Towar, Kod) of `count` records.
+void WriteTable(const QString& path, int count)
+{
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE rows (Towar TEXT, Kod TEXT); BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO rows VALUES (?, ?)", -1, &insert, nullptr);
+    for (int row = 1; row <= count; ++row) {
+        const QByteArray product = Product(row).toUtf8(), code = Code(row).toUtf8();
+        sqlite3_bind_text(insert, 1, product.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void WriteCsv(const QString& path, int count)
+{
+    QByteArray text = "Towar;Kod\r\n";
+    for (int row = 1; row <= count; ++row)
+        text += (Product(row) + QLatin1Char(';') + Code(row) + QStringLiteral("\r\n")).toUtf8();
+    WriteAll(path, text);
+}
+
+class BatchRunTest : public HomeTest {
+protected:
+    void SetUp() override
+    {
+        labelPath = home.file(QStringLiteral("rows.tgl"));
+        portPath = home.file(QStringLiteral("out.prn"));
+        InstallLabelTableOpener();
+    }
+
+    // A label bound to rows.dat: the product and code from the record, a
+    // counter that saves its value when `savedCounter`.
+    void WriteLabel(int model, bool savedCounter)
+    {
+        TLabel label;
+        label.WidthMM = 600;
+        label.HeightMM = 300;
+        label.Printer = uint8_t(model);
+        label.PortName = QStringLiteral("LPT1:");
+        label.FullDatabaseName = QStringLiteral("rows.dat");
+        label.SetThermalPrinter(std::make_unique<TThermalPrinter>(label.PortName));
+        label.ThermalPrinter().SetModel(model);
+        auto* product = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
+        product->ObjectName = QStringLiteral("Towar");
+        product->Field = QStringLiteral("Towar");
+        product->SetBoundsMM(20, 20, 300, 40);
+        product->SetText(QStringLiteral("x"));
+        auto* counter = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
+        counter->ObjectName = QStringLiteral("Licznik");
+        counter->SetBoundsMM(20, 80, 300, 40);
+        counter->SetText(QStringLiteral("000100"));
+        counter->IsNumerator = true;
+        counter->Step = 1;
+        counter->SaveValue = savedCounter;
+        auto* code = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+        code->ObjectName = QStringLiteral("Kod");
+        code->Field = QStringLiteral("Kod");
+        code->SetKind(bc128);
+        code->SetBoundsMM(20, 140, 300, 100);
+        code->SetText(QStringLiteral("K000000"));
+        WriteAll(labelPath, WriteLabelRecord(label));
+    }
+
+    // What the engine's record loop sends for the same label, records and
+    // data file, in this process.
+    QByteArray EngineJobs(RecordMode mode, int from, int to, const QString& data = QString())
+    {
+        auto label = OpenLabelFile(labelPath);
+        EXPECT_NE(label, nullptr);
+        if (!label)
+            return {};
+        if (!data.isEmpty()) {
+            label->SetData(OpenLabelTable(*label, data));
+            label->FullDatabaseName = data;
+        }
+        PrintState saved = GlobalPrintState();
+        GlobalPrintState() = PrintState{};
+        PrintState& state = GlobalPrintState();
+        state.SendBitmaps = true;
+        QByteArray bytes;
+        label->ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&bytes));
+        RefreshDates(*label);
+        RecomputeDerived(*label);
+        state.Mode = mode;
+        RunRecordLoop(*label, state, from, to, 0);
+        label->ThermalPrinter().ClosePort();
+        GlobalPrintState() = saved;
+        return bytes;
+    }
+
+    QString StoredCounter()
+    {
+        auto label = OpenLabelFile(labelPath);
+        TThermalObject* o = label ? label->FindObject(QStringLiteral("Licznik")) : nullptr;
+        return o ? o->GetText() : QStringLiteral("<missing>");
+    }
+
+    TagoraRun Print(QStringList options)
+    {
+        return RunTagora(QStringList{QStringLiteral("--print"), labelPath, QStringLiteral("--port"), portPath} + options,
+                         home.path());
+    }
+
+    QString labelPath, portPath;
+};
+
+TEST_F(BatchRunTest, AllRecordsAndARangeMatchTheEngineInDplAndZpl)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 1000);
+    WriteCsv(home.file(QStringLiteral("rows.csv")), 1000);
+    for (int model : {5, 35}) {
+        WriteLabel(model, false);
+        struct Case {
+            QStringList options;
+            RecordMode mode;
+            int from, to;
+            QString data;
+        };
+        const Case cases[] = {
+            {{}, RecordMode::AllRecords, 0, 0, {}},
+            {{QStringLiteral("--records"), QStringLiteral("all")}, RecordMode::AllRecords, 0, 0, {}},
+            {{QStringLiteral("--records"), QStringLiteral("10-20")}, RecordMode::Range, 10, 20, {}},
+            {{QStringLiteral("--data"), home.file(QStringLiteral("rows.csv"))}, RecordMode::AllRecords, 0, 0,
+             home.file(QStringLiteral("rows.csv"))},
+            {{QStringLiteral("--data"), home.file(QStringLiteral("rows.csv")), QStringLiteral("--records"),
+              QStringLiteral("995-1200")},
+             RecordMode::Range, 995, 1200, home.file(QStringLiteral("rows.csv"))},
+        };
+        for (const Case& c : cases) {
+            const QString what = QStringLiteral("model %1 %2").arg(model).arg(c.options.join(' '));
+            const TagoraRun run = Print(c.options);
+            ASSERT_TRUE(run.finished) << what.toStdString();
+            EXPECT_EQ(run.exitCode, 0) << what.toStdString() << run.err.toStdString();
+            const QByteArray jobs = ReadAll(portPath);
+            EXPECT_EQ(jobs, EngineJobs(c.mode, c.from, c.to, c.data)) << what.toStdString();
+            const int first = c.mode == RecordMode::Range ? c.from : 1;
+            const int last = c.mode == RecordMode::Range ? std::min(c.to, 1000) : 1000;
+            EXPECT_TRUE(jobs.contains(Code(first).toLatin1())) << what.toStdString();
+            EXPECT_TRUE(jobs.contains(Code(last).toLatin1())) << what.toStdString();
+            if (first > 1)
+                EXPECT_FALSE(jobs.contains(Code(first - 1).toLatin1())) << what.toStdString();
+            // Not a terminal: one summary line.
+            EXPECT_TRUE(run.err.startsWith(QStringLiteral("records %1/%1").arg(last - first + 1).toLatin1()))
+                << what.toStdString() << run.err.toStdString();
+        }
+    }
+}
+
+TEST_F(BatchRunTest, DataForOneRunLeavesTheLabelFileAsItWas)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 5);
+    WriteCsv(home.file(QStringLiteral("other.csv")), 3);
+    WriteLabel(35, false);
+    const QByteArray before = ReadAll(labelPath);
+    const TagoraRun run = Print({QStringLiteral("--data"), home.file(QStringLiteral("other.csv")),
+                                 QStringLiteral("--quantity"), QStringLiteral("2"), QStringLiteral("--copies"),
+                                 QStringLiteral("3")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(ReadAll(labelPath), before);
+    const QByteArray jobs = ReadAll(portPath);
+    EXPECT_EQ(jobs.count("^XA"), 3);
+    EXPECT_TRUE(jobs.contains("^PQ2,,3,"));
+}
+
+TEST_F(BatchRunTest, SavedCountersContinueAndValuesStayOut)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 4);
+    WriteLabel(35, true);
+    TIniFile::Program().WriteString(QStringLiteral("Parameters"), QStringLiteral("1"), QStringLiteral("Licznik"));
+    TagoraRun run = Print({});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(ReadAll(portPath).contains("000100"));
+    EXPECT_EQ(StoredCounter(), QStringLiteral("000104"));
+    run = Print({QStringLiteral("--records"), QStringLiteral("2-3")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(ReadAll(portPath).contains("000104"));
+    EXPECT_EQ(StoredCounter(), QStringLiteral("000106"));
+    // A counter given its value on the command line keeps the stored one.
+    run = Print({QStringLiteral("--values"), QStringLiteral(";;900000")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(ReadAll(portPath).contains("900000"));
+    EXPECT_EQ(StoredCounter(), QStringLiteral("000106"));
+}
+
+TEST_F(BatchRunTest, FailuresEndWithAStatusAndOneLine)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 3);
+    WriteLabel(5, true);
+    WriteAll(home.file(QStringLiteral("broken.dat")), "not a database at all");
+    struct Case {
+        const char* what;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"missing label", {QStringLiteral("--print"), home.file(QStringLiteral("nope.tgl"))}},
+        {"missing data", {QStringLiteral("--print"), labelPath, QStringLiteral("--data"), home.file(QStringLiteral("nope.csv"))}},
+        {"table that cannot be opened",
+         {QStringLiteral("--print"), labelPath, QStringLiteral("--data"), home.file(QStringLiteral("broken.dat"))}},
+        {"port that fails",
+         {QStringLiteral("--print"), labelPath, QStringLiteral("--port"), home.file(QStringLiteral("no/dir/out.prn"))}},
+    };
+    for (const Case& c : cases) {
+        const TagoraRun run = RunTagora(c.arguments, home.path());
+        ASSERT_TRUE(run.finished) << c.what;
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_GE(ErrLines(run).size(), 1) << c.what;
+        EXPECT_TRUE(ErrLines(run).last().startsWith(QStringLiteral("tagora: ")) || ErrLines(run).size() == 1)
+            << c.what << run.err.toStdString();
+    }
+    EXPECT_EQ(StoredCounter(), QStringLiteral("000100"));
+    // The label's own table missing.
+    QFile::remove(home.file(QStringLiteral("rows.dat")));
+    const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath}, home.path());
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// A printer that takes its bytes slowly, so that a long job is still going
+// when it is interrupted.
+class SlowPrinter {
+public:
+    SlowPrinter()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_fd, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            char buf[16384];
+            for (;;) {
+                const ssize_t n = ::read(c, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                m_bytes.append(buf, n);
+                m_received = m_bytes.size();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ::close(c);
+        });
+    }
+    ~SlowPrinter()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    qint64 received() const { return m_received; }
+    // Joins the reader (after the sender closed) and returns everything.
+    QByteArray take()
+    {
+        m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    QByteArray m_bytes;
+    std::atomic<qint64> m_received{0};
+};
+
+TEST_F(BatchRunTest, InterruptStopsBetweenLabelsClosesThePortAndKeepsCountersRight)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 100000);
+    WriteLabel(35, true);
+    SlowPrinter printer;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGORA_HOME"), home.path());
+    process.setProcessEnvironment(env);
+    process.start(TagoraBinary(), {QStringLiteral("--print"), labelPath, QStringLiteral("--port"),
+                                   QStringLiteral("socket://127.0.0.1:%1").arg(printer.port())});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int i = 0; i < 200 && printer.received() < 100000; ++i)
+        QThread::msleep(20);
+    ASSERT_GT(printer.received(), 0);
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
+    const QByteArray jobs = printer.take();  // the reader saw the port closed
+    const int labels = int(jobs.count("^XZ"));
+    EXPECT_GT(labels, 0);
+    EXPECT_LT(labels, 100000);
+    EXPECT_TRUE(jobs.endsWith("^XZ") || jobs.endsWith("^XZ\r\n")) << jobs.right(40).toStdString();
+    // The stored counter follows exactly the labels that went out.
+    EXPECT_EQ(StoredCounter(), QStringLiteral("%1").arg(100 + labels, 6, 10, QLatin1Char('0')));
+}
+
+TEST(BatchRunOptions, BadOptionsGiveUsage)
+{
+    ScopedProgramHome home;
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--print")}, QStringList{QStringLiteral("--print"), QStringLiteral("a.tgl"),
+                                                             QStringLiteral("--quantity"), QStringLiteral("none")},
+          QStringList{QStringLiteral("--print"), QStringLiteral("a.tgl"), QStringLiteral("--bogus")}}) {
+        const TagoraRun run = RunTagora(args, home.path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("Usage:"));
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchRunTest, CurrentRecordIsOneJobOfTheFirstRecord)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 5);
+    WriteLabel(35, false);
+    const TagoraRun run = Print({QStringLiteral("--records"), QStringLiteral("current"), QStringLiteral("--quantity"),
+                                 QStringLiteral("3")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray jobs = ReadAll(portPath);
+    EXPECT_EQ(jobs.count("^XA"), 1);
+    EXPECT_TRUE(jobs.contains(Code(1).toLatin1()));
+    EXPECT_FALSE(jobs.contains(Code(2).toLatin1()));
+    EXPECT_TRUE(jobs.contains("^PQ3,,1,"));
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal the progress line is redrawn in place (carriage return and
+// erase to the end of the line) and ends with the summary.
+TEST_F(BatchRunTest, ProgressIsRedrawnOnATerminal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    WriteTable(home.file(QStringLiteral("rows.dat")), 3000);
+    WriteLabel(35, false);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAGORA_HOME"), home.path());
+    process.setProcessEnvironment(env);
+    const QString command =
+        QStringLiteral("'%1' --print '%2' --port '%3'").arg(TagoraBinary(), labelPath, portPath);
+    process.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray shown = process.readAllStandardOutput();
+    EXPECT_TRUE(shown.contains("\r\033[Krecords 3000/3000, labels 3000")) << shown.toStdString();
+}
+
+}  // namespace
