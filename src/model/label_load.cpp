@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/prompter.h"
-#include "data/database_binding.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
+#include "model/label_database.h"
 #include "printer/catalogue.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
@@ -81,7 +81,7 @@ void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context)
     // The database may sit beside the label file (WhereDatabase 3).
     label.FileName = context.path;
     if (context.openDatabase)
-        OpenDatabaseAtLoad(label);
+        OpenLabelDatabase(label, context.path);
 
     int model = label.Printer;
     if (ini.ReadBool(settings, QStringLiteral("UseGlobalPrinter"), false)) {

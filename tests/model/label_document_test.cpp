@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 #include "core/program_folder.h"
+#include "model/label_database.h"
 #include "model/label_document.h"
 #include "settings/lang_resource.h"
 #include "support/test_env.h"
@@ -262,5 +263,19 @@ TEST_F(Documents, DatabaseOfALoadedLabel)
     ASSERT_NE(bound->Data(), nullptr);
     bound->Data()->first();
     EXPECT_EQ(bound->Data()->text("NAZWA"), "mleko");
+    EXPECT_EQ(prompts->prompts.size(), 1u);
+
+    // an installed opener replaces the binding: it gets the data file found
+    // by the same folder rule, and may open nothing at all
+    QString asked;
+    LabelDatasetOpener previous = SetLabelDatasetOpener([&](const TLabel&, const QString& source) {
+        asked = source;
+        return std::unique_ptr<Dataset>();
+    });
+    std::unique_ptr<TLabel> unbound = OpenLabelFile(inFolder);
+    SetLabelDatasetOpener(previous);
+    ASSERT_TRUE(unbound);
+    EXPECT_EQ(asked, home.file("etykiety/towary.dat"));
+    EXPECT_EQ(unbound->Data(), nullptr);
     EXPECT_EQ(prompts->prompts.size(), 1u);
 }
