@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -11,14 +12,214 @@ locale_t CLocale()
     static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return loc;
 }
+
+// The printer command templates are almost all literal text with %d, %.4d,
+// %s: a record loop formats several per label, and the C library's general
+// formatter (with its locale switch) costs many times the work of writing
+// those few digits. Such formats are written here, to the byte what
+// vsnprintf writes; every other one goes to vsnprintf.
+struct Conversion {
+    bool left = false;  // '-'
+    bool zero = false;  // '0'
+    int width = 0;
+    int precision = -1;
+    int longs = 0;      // 'l' count
+    char kind = 0;      // d i s c
+};
+
+// Reads one conversion after its '%'; false for what only vsnprintf writes.
+bool ReadConversion(const char*& p, Conversion& c)
+{
+    for (;; ++p) {
+        if (*p == '-')
+            c.left = true;
+        else if (*p == '0')
+            c.zero = true;
+        else
+            break;
+    }
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (c.width > 999)
+            return false;
+        c.width = c.width * 10 + (*p - '0');
+    }
+    if (*p == '.') {
+        ++p;
+        c.precision = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            if (c.precision > 999)
+                return false;
+            c.precision = c.precision * 10 + (*p - '0');
+        }
+    }
+    for (; *p == 'l'; ++p)
+        ++c.longs;
+    c.kind = *p;
+    switch (c.kind) {
+    case 'd':
+    case 'i':
+        return c.longs <= 2;
+    case 's':
+    case 'c':
+        // Zero padding and precision of texts are left to the library.
+        return c.longs == 0 && !c.zero && c.precision < 0;
+    default:
+        return false;
+    }
+}
+
+bool SimpleFormat(const char* format)
+{
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%')
+            continue;
+        ++p;
+        if (*p == '%')
+            continue;
+        Conversion c;
+        if (!ReadConversion(p, c))
+            return false;
+    }
+    return true;
+}
+
+// Collects the output on the stack; only a long one goes to the heap.
+class Output {
+public:
+    void Put(const char* data, qsizetype length)
+    {
+        if (m_used + length > qsizetype(sizeof m_buffer))
+            Spill();
+        if (length > qsizetype(sizeof m_buffer)) {
+            m_spilled.append(data, length);
+            return;
+        }
+        std::memcpy(m_buffer + m_used, data, size_t(length));
+        m_used += length;
+    }
+    void Repeat(char c, qsizetype count)
+    {
+        for (; count > 0; --count)
+            Put(&c, 1);
+    }
+    QByteArray Bytes()
+    {
+        if (m_spilled.isEmpty())
+            return QByteArray(m_buffer, m_used);
+        Spill();
+        return m_spilled;
+    }
+
+private:
+    void Spill()
+    {
+        m_spilled.append(m_buffer, m_used);
+        m_used = 0;
+    }
+
+    char m_buffer[256];
+    qsizetype m_used = 0;
+    QByteArray m_spilled;
+};
+
+void WriteInteger(Output& out, const Conversion& c, long long value)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* first = end;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    // "%.0d" of zero writes no digit at all.
+    while (magnitude != 0 || (first == end && c.precision != 0)) {
+        *--first = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    const qsizetype count = end - first;
+    const qsizetype zeros = c.precision > count ? c.precision - count : 0;
+    const qsizetype sign = value < 0 ? 1 : 0;
+    const qsizetype padding = c.width - (sign + zeros + count);
+    // The '0' flag pads with zeros only when no precision is given.
+    const bool zeroPad = c.zero && !c.left && c.precision < 0;
+    if (!c.left && !zeroPad)
+        out.Repeat(' ', padding);
+    if (sign)
+        out.Put("-", 1);
+    if (zeroPad)
+        out.Repeat('0', padding);
+    out.Repeat('0', zeros);
+    out.Put(first, count);
+    if (c.left)
+        out.Repeat(' ', padding);
+}
+
+void WriteText(Output& out, const Conversion& c, const char* text, qsizetype length)
+{
+    if (!c.left)
+        out.Repeat(' ', c.width - length);
+    out.Put(text, length);
+    if (c.left)
+        out.Repeat(' ', c.width - length);
+}
+
+QByteArray FormatSimple(const char* format, va_list args)
+{
+    Output out;
+    const char* p = format;
+    while (*p) {
+        const char* literal = p;
+        while (*p && *p != '%')
+            ++p;
+        out.Put(literal, p - literal);
+        if (!*p)
+            break;
+        ++p;
+        if (*p == '%') {
+            out.Put("%", 1);
+            ++p;
+            continue;
+        }
+        Conversion c;
+        ReadConversion(p, c);
+        ++p;
+        switch (c.kind) {
+        case 'd':
+        case 'i':
+            if (c.longs == 0)
+                WriteInteger(out, c, va_arg(args, int));
+            else if (c.longs == 1)
+                WriteInteger(out, c, va_arg(args, long));
+            else
+                WriteInteger(out, c, va_arg(args, long long));
+            break;
+        case 'c': {
+            const char ch = char(va_arg(args, int));
+            WriteText(out, c, &ch, 1);
+            break;
+        }
+        default: {
+            const char* text = va_arg(args, const char*);
+            if (!text)
+                text = "(null)";
+            WriteText(out, c, text, qsizetype(std::strlen(text)));
+            break;
+        }
+        }
+    }
+    return out.Bytes();
+}
+
 }  // namespace
 
 QByteArray Sprintf(const char* format, ...)
 {
-    locale_t previous = uselocale(CLocale());
-    char small[256];
     va_list args;
     va_start(args, format);
+    if (SimpleFormat(format)) {
+        QByteArray out = FormatSimple(format, args);
+        va_end(args);
+        return out;
+    }
+    locale_t previous = uselocale(CLocale());
+    char small[256];
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(small, sizeof small, format, args);

@@ -260,8 +260,14 @@ void TThermalPrinter::FlushGather()
         return;
     // Taken out first: a write the operator cancels must not leave the
     // bytes behind for the next job.
-    const QByteArray bytes = std::exchange(m_gathered, QByteArray());
+    QByteArray bytes;
+    bytes.swap(m_gathered);
     WriteBuffer(bytes.constData(), bytes.size());
+    // The next job gathers into the same memory instead of growing a new
+    // block from nothing.
+    bytes.resize(0);
+    if (m_gathered.isEmpty())
+        m_gathered.swap(bytes);
 }
 
 void TThermalPrinter::EndGather()

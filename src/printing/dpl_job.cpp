@@ -11,6 +11,8 @@
 #include "printing/settings_cache.h"
 #include "printing/wait_cursor.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kShortestLengthForMax = 548;  // 0.1 mm
@@ -18,7 +20,10 @@ constexpr int kMaxLengthCap = 4000;         // 0.01 inch
 
 QByteArray Stx(const char* command)
 {
-    return QByteArray(1, TThermalPrinter::Stx()) + command;
+    const qsizetype length = qsizetype(std::strlen(command));
+    QByteArray bytes;
+    bytes.reserve(length + 1);
+    return bytes.append(TThermalPrinter::Stx()).append(command, length);
 }
 
 int MaxLabelLength(int length)
