@@ -1,5 +1,8 @@
 // DPL jobs: Citizen and Datamax printers and every model without a language
 // of its own.
+// The job is built from several pieces for every record of a print:
+// joined in one step, they take one allocation instead of one per piece.
+#define QT_USE_QSTRINGBUILDER
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "model/label.h"
