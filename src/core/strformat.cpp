@@ -68,19 +68,42 @@ bool ReadConversion(const char*& p, Conversion& c)
     }
 }
 
-bool SimpleFormat(const char* format)
+// A format as literal runs, each followed by at most one conversion.
+struct Piece {
+    const char* literal = nullptr;
+    qsizetype length = 0;
+    bool converts = false;
+    Conversion conversion;
+};
+constexpr int kMaxPieces = 16;
+
+// The pieces of `format`; -1 when it needs vsnprintf.
+int Split(const char* format, Piece (&pieces)[kMaxPieces])
 {
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%')
-            continue;
+    int count = 0;
+    const char* p = format;
+    while (*p) {
+        if (count == kMaxPieces)
+            return -1;
+        Piece& piece = pieces[count++];
+        piece.literal = p;
+        while (*p && *p != '%')
+            ++p;
+        piece.length = p - piece.literal;
+        if (!*p)
+            break;
         ++p;
-        if (*p == '%')
+        if (*p == '%') {
+            ++piece.length;  // the literal ends with the first '%'
+            ++p;
             continue;
-        Conversion c;
-        if (!ReadConversion(p, c))
-            return false;
+        }
+        if (!ReadConversion(p, piece.conversion))
+            return -1;
+        piece.converts = true;
+        ++p;
     }
-    return true;
+    return count;
 }
 
 // Collects the output on the stack; only a long one goes to the heap.
@@ -160,26 +183,14 @@ void WriteText(Output& out, const Conversion& c, const char* text, qsizetype len
         out.Repeat(' ', c.width - length);
 }
 
-QByteArray FormatSimple(const char* format, va_list args)
+QByteArray Format(const Piece* pieces, int count, va_list args)
 {
     Output out;
-    const char* p = format;
-    while (*p) {
-        const char* literal = p;
-        while (*p && *p != '%')
-            ++p;
-        out.Put(literal, p - literal);
-        if (!*p)
-            break;
-        ++p;
-        if (*p == '%') {
-            out.Put("%", 1);
-            ++p;
+    for (const Piece* piece = pieces; piece != pieces + count; ++piece) {
+        out.Put(piece->literal, piece->length);
+        if (!piece->converts)
             continue;
-        }
-        Conversion c;
-        ReadConversion(p, c);
-        ++p;
+        const Conversion& c = piece->conversion;
         switch (c.kind) {
         case 'd':
         case 'i':
@@ -213,8 +224,10 @@ QByteArray Sprintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    if (SimpleFormat(format)) {
-        QByteArray out = FormatSimple(format, args);
+    Piece pieces[kMaxPieces];
+    const int count = Split(format, pieces);
+    if (count >= 0) {
+        QByteArray out = Format(pieces, count, args);
         va_end(args);
         return out;
     }

@@ -38,6 +38,10 @@ TEST(Sprintf, WritesWhatTheLibraryWrites)
     EXPECT_EQ(Sprintf("%s-%5s|%-5s|%s", "ab", "cd", "ef", ""), Library("%s-%5s|%-5s|%s", "ab", "cd", "ef", ""));
     EXPECT_EQ(Sprintf("%c%3c|%-3c|", 'x', 'y', 'z'), Library("%c%3c|%-3c|", 'x', 'y', 'z'));
     EXPECT_EQ(Sprintf("100%% %d%%", 5), QByteArray("100% 5%"));
+    EXPECT_EQ(Sprintf("%%%%%d%%%%", 5), QByteArray("%%5%%"));
+    // More conversions than one format usually holds.
+    EXPECT_EQ(Sprintf("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18),
+              QByteArray("123456789101112131415161718"));
     // Longer than the stack buffer, in one piece and in several.
     const QByteArray a(300, 'a'), b(200, 'b');
     EXPECT_EQ(Sprintf("%s|%s|%600d|%-300s|", a.constData(), b.constData(), -3, "x"),
