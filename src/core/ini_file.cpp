@@ -290,9 +290,12 @@ QStringList TIniFile::ReadSections() const
     return names;
 }
 
-bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+namespace {
+// Sets one key in the parsed lines the way the profile functions do: an
+// existing key keeps its place and spelling, a new key goes after the last
+// entry of its section, a new section goes to the end.
+void SetValue(QList<Line>& lines, const QString& section, const QString& key, const QString& value)
 {
-    QList<Line> lines = Load(m_path);
     Line entry;
     entry.kind = Line::Entry;
     entry.name = key;
@@ -303,27 +306,37 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
         entry.name = lines[k].name;
         entry.text = lines[k].name + QLatin1Char('=') + value;
         lines[k] = entry;
-    } else {
-        qsizetype s = FindSection(lines, section);
-        if (s < 0) {
-            if (!lines.isEmpty() && !lines.back().text.trimmed().isEmpty()) {
-                Line blank;
-                lines.append(blank);
-            }
-            Line header;
-            header.kind = Line::Section;
-            header.name = section;
-            header.text = QLatin1Char('[') + section + QLatin1Char(']');
-            lines.append(header);
-            lines.append(entry);
-        } else {
-            // after the section's last entry, before trailing blank lines
-            qsizetype at = SectionEnd(lines, s);
-            while (at > s + 1 && lines[at - 1].kind == Line::Other && lines[at - 1].text.trimmed().isEmpty())
-                --at;
-            lines.insert(at, entry);
-        }
+        return;
     }
+    const qsizetype s = FindSection(lines, section);
+    if (s < 0) {
+        if (!lines.isEmpty() && !lines.back().text.trimmed().isEmpty())
+            lines.append(Line());
+        Line header;
+        header.kind = Line::Section;
+        header.name = section;
+        header.text = QLatin1Char('[') + section + QLatin1Char(']');
+        lines.append(header);
+        lines.append(entry);
+        return;
+    }
+    qsizetype at = SectionEnd(lines, s);
+    while (at > s + 1 && lines[at - 1].kind == Line::Other && lines[at - 1].text.trimmed().isEmpty())
+        --at;
+    lines.insert(at, entry);
+}
+}  // namespace
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    return WriteValues({{section, key, value}});
+}
+
+bool TIniFile::WriteValues(const QList<IniValue>& values)
+{
+    QList<Line> lines = Load(m_path);
+    for (const IniValue& v : values)
+        SetValue(lines, v.section, v.key, v.value);
     return Save(m_path, lines);
 }
 

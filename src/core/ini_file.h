@@ -8,6 +8,10 @@
 // booleans are written 1/0 and read false only for "0", and a missing key
 // gives the caller's default. Every write replaces the file atomically.
 // Files written on Windows (Windows-1250) are read; writes are UTF-8.
+struct IniValue {
+    QString section, key, value;
+};
+
 class TIniFile {
 public:
     explicit TIniFile(QString path) : m_path(std::move(path)) {}
@@ -30,6 +34,8 @@ public:
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
+    // Several keys in one rewrite of the file: all of them or none.
+    bool WriteValues(const QList<IniValue>& values);
     bool DeleteKey(const QString& section, const QString& key);
     bool EraseSection(const QString& section);
 

@@ -246,6 +246,8 @@ void TBitmapPicture::WriteCommands(int lw, int lh, int yOffset, int xOffset, int
         printer.Send("GG" + EplPosition(lw, lh, yOffset, xOffset, direction) + "\"" + PictureName + "\"\r\n");
         break;
     default: {
+        if (!HasDplGraphics(m_label->PrinterType()))
+            return;
         const QByteArray pos = DplPosition(lw, lh, yOffset, xOffset, direction);
         printer.Send(Sprintf("1Y11000%s%s\r\n", pos.constData(), PictureName.constData()));
         break;

@@ -242,12 +242,17 @@ void WriteFactoryModelSections()
     TIniFile ini = TIniFile::Program();
     if (ini.ValueExists(QStringLiteral("Citizen CLP 4081 (200 dpi)"), QStringLiteral("Installed")))
         return;
+    QList<IniValue> values;
     for (const FactorySection& s : kFactorySections) {
         const QString section = QString::fromLatin1(s.model);
-        ini.WriteInteger(section, QStringLiteral("Installed"), 0);
-        ini.WriteInteger(section, QStringLiteral("PrintingOffset"), s.printing);
-        ini.WriteInteger(section, QStringLiteral("CuttingOffset"), s.cutting);
-        ini.WriteInteger(section, QStringLiteral("PeelingOffset"), s.peeling);
-        ini.WriteInteger(section, QStringLiteral("TearingOffset"), s.tearing);
+        auto put = [&](const char* key, int value) {
+            values.append({section, QString::fromLatin1(key), QString::number(value)});
+        };
+        put("Installed", 0);
+        put("PrintingOffset", s.printing);
+        put("CuttingOffset", s.cutting);
+        put("PeelingOffset", s.peeling);
+        put("TearingOffset", s.tearing);
     }
+    ini.WriteValues(values);
 }

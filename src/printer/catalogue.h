@@ -43,6 +43,9 @@ bool IsDatamax(int type);
 bool IsSato(int type);
 bool IsTsc(int type);
 bool IsEpl(int type);
+// The DPL box, line and picture records exist on Citizen and Datamax models
+// only; the other types that fall to the DPL family get none of them.
+inline bool HasDplGraphics(int type) { return IsCitizen(type) || IsDatamax(type); }
 inline bool IsAstroMed(int type) { return type == 2; }
 inline bool IsZpl(int type) { return type == 35; }
 inline bool IsDriverModel(int type) { return type == 28 || type == 29; }

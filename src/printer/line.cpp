@@ -48,6 +48,8 @@ void TLine::WriteCommands(int lw, int lh, int yOffset, int xOffset, int directio
         break;
     }
     default: {
+        if (!HasDplGraphics(m_label->PrinterType()))
+            return;
         int w = TenthMmToInch100(WidthMM + 1);
         int h = TenthMmToInch100(HeightMM + 1);
         if (sideways)

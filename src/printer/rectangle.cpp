@@ -138,6 +138,8 @@ void TRectangle::WriteCommands(int lw, int lh, int yOffset, int xOffset, int dir
         break;
     }
     default: {
+        if (!HasDplGraphics(m_label->PrinterType()))
+            return;
         int w = TenthMmToInch100(WidthMM + 1);
         int h = TenthMmToInch100(HeightMM + 1);
         if (direction == 1 || direction == 3)

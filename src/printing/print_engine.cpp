@@ -10,6 +10,7 @@
 #include "printing/job_paths.h"
 #include "printing/job_steps.h"
 #include "printing/label_refresh.h"
+#include "printing/parameter_apply.h"
 #include "printing/print_interaction.h"
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
@@ -26,19 +27,22 @@ bool HasDatabase(const TLabel& label)
     return label.FullDatabaseName.size() >= 4;
 }
 
-void ApplyBeforePrintParameters(TLabel& label, PrintInteraction& interaction)
+// The first line of the label's parameter file gives values for this print;
+// a line that asks to print has printed already (true).
+bool ApplyBeforePrintParameters(TLabel& label, PrintState& state)
 {
     if (!QFileInfo::exists(TIniFile::ProgramIniPath()) || label.FileName.isEmpty())
-        return;
+        return false;
     if (!TIniFile::Program().ReadBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), false))
-        return;
-    QFile file(ParameterFileFor(label.FileName));
+        return false;
+    QFile file(ParameterFilePath(label.FileName));
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    interaction.ApplyParameterLine(label, DecodeUtf8OrCp1250(line));
+    const LineOutcome outcome = ApplyBeforePrintLine(label, DecodeUtf8OrCp1250(line), state);
+    return outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped;
 }
 
 PrintDialogValues DialogFromLabel(TLabel& label, const PrintState& state)
@@ -139,13 +143,6 @@ PrintOutcome RunPath(TLabel& label, PrintState& state, PrintInteraction& interac
 
 }  // namespace
 
-QString ParameterFileFor(const QString& labelFile)
-{
-    const int slash = std::max(labelFile.lastIndexOf(QLatin1Char('/')), labelFile.lastIndexOf(QLatin1Char('\\')));
-    const int dot = labelFile.lastIndexOf(QLatin1Char('.'));
-    return (dot > slash ? labelFile.left(dot) : labelFile) + QStringLiteral(".par");
-}
-
 PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteraction& interaction)
 {
     state.StopRequested = false;
@@ -160,7 +157,8 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
             RefreshMultipliers(label);
         }
         RefreshDates(label);
-        ApplyBeforePrintParameters(label, interaction);
+        if (ApplyBeforePrintParameters(label, state))
+            return PrintOutcome::Printed;
         if (!interaction.AskValuesBeforePrint(label))
             return PrintOutcome::Cancelled;
         RecomputeDerived(label);

@@ -17,6 +17,3 @@ enum class PrintOutcome {
 };
 
 PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteraction& interaction);
-
-// The ".par" file that goes with a label file (same name, extension ".par").
-QString ParameterFileFor(const QString& labelFile);

@@ -44,8 +44,9 @@ public:
     // Bookmarks of the rows selected in the database window, in selection
     // order (the chosen-records mode).
     virtual std::vector<int64_t> SelectedRecords(TLabel& label) = 0;
-    // The first line of the label's parameter file, applied before printing.
-    virtual void ApplyParameterLine(TLabel& label, const QString& line) = 0;
+    // Kept for existing implementations only: the print command applies the
+    // parameter file's first line itself (ApplyBeforePrintLine).
+    virtual void ApplyParameterLine(TLabel&, const QString&) {}
 };
 
 // No windows: the current record, no questions, the dialog confirmed as the
@@ -60,5 +61,4 @@ public:
     bool AskValuesBeforePrint(TLabel&) override { return true; }
     bool RunPrintDialog(TLabel&, PrintDialogValues& values) override { return !dialog || dialog(values); }
     std::vector<int64_t> SelectedRecords(TLabel&) override { return selected; }
-    void ApplyParameterLine(TLabel&, const QString&) override {}
 };
