@@ -19,17 +19,18 @@ locale_t CLocale()
 // those few digits. Such formats are written here, to the byte what
 // vsnprintf writes; every other one goes to vsnprintf.
 struct Conversion {
-    bool left = false;  // '-'
-    bool zero = false;  // '0'
-    int width = 0;
-    int precision = -1;
-    int longs = 0;      // 'l' count
-    char kind = 0;      // d i s c
+    bool left;      // '-'
+    bool zero;      // '0'
+    int width;
+    int precision;  // -1: none
+    int longs;      // 'l' count
+    char kind;      // d i s c
 };
 
 // Reads one conversion after its '%'; false for what only vsnprintf writes.
 bool ReadConversion(const char*& p, Conversion& c)
 {
+    c = Conversion{false, false, 0, -1, 0, 0};
     for (;; ++p) {
         if (*p == '-')
             c.left = true;
@@ -69,10 +70,11 @@ bool ReadConversion(const char*& p, Conversion& c)
 }
 
 // A format as literal runs, each followed by at most one conversion.
+// Left uninitialised: only the pieces a format has are filled in.
 struct Piece {
-    const char* literal = nullptr;
-    qsizetype length = 0;
-    bool converts = false;
+    const char* literal;
+    qsizetype length;
+    bool converts;
     Conversion conversion;
 };
 constexpr int kMaxPieces = 16;
@@ -87,8 +89,8 @@ int Split(const char* format, Piece (&pieces)[kMaxPieces])
             return -1;
         Piece& piece = pieces[count++];
         piece.literal = p;
-        while (*p && *p != '%')
-            ++p;
+        piece.converts = false;
+        p = strchrnul(p, '%');
         piece.length = p - piece.literal;
         if (!*p)
             break;
