@@ -23,10 +23,11 @@ constexpr int kMaxLengthCap = 4000;         // 0.01 inch
 
 QByteArray Stx(const char* command)
 {
-    const qsizetype length = qsizetype(std::strlen(command));
-    QByteArray bytes;
-    bytes.reserve(length + 1);
-    return bytes.append(TThermalPrinter::Stx()).append(command, length);
+    const size_t length = std::strlen(command);
+    QByteArray bytes(qsizetype(length + 1), Qt::Uninitialized);
+    bytes.data()[0] = TThermalPrinter::Stx();
+    std::memcpy(bytes.data() + 1, command, length);
+    return bytes;
 }
 
 int MaxLabelLength(int length)
