@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -11,14 +12,229 @@ locale_t CLocale()
     static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return loc;
 }
+
+// The printer command templates are almost all literal text with %d, %.4d,
+// %s: a record loop formats several per label, and the C library's general
+// formatter (with its locale switch) costs many times the work of writing
+// those few digits. Such formats are written here, to the byte what
+// vsnprintf writes; every other one goes to vsnprintf.
+struct Conversion {
+    bool left;      // '-'
+    bool zero;      // '0'
+    int width;
+    int precision;  // -1: none
+    int longs;      // 'l' count
+    char kind;      // d i s c
+};
+
+// Reads one conversion after its '%'; false for what only vsnprintf writes.
+bool ReadConversion(const char*& p, Conversion& c)
+{
+    c = Conversion{false, false, 0, -1, 0, 0};
+    for (;; ++p) {
+        if (*p == '-')
+            c.left = true;
+        else if (*p == '0')
+            c.zero = true;
+        else
+            break;
+    }
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (c.width > 999)
+            return false;
+        c.width = c.width * 10 + (*p - '0');
+    }
+    if (*p == '.') {
+        ++p;
+        c.precision = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            if (c.precision > 999)
+                return false;
+            c.precision = c.precision * 10 + (*p - '0');
+        }
+    }
+    for (; *p == 'l'; ++p)
+        ++c.longs;
+    c.kind = *p;
+    switch (c.kind) {
+    case 'd':
+    case 'i':
+        return c.longs <= 2;
+    case 's':
+    case 'c':
+        // Zero padding and precision of texts are left to the library.
+        return c.longs == 0 && !c.zero && c.precision < 0;
+    default:
+        return false;
+    }
+}
+
+// A format as literal runs, each followed by at most one conversion.
+// Left uninitialised: only the pieces a format has are filled in.
+struct Piece {
+    const char* literal;
+    qsizetype length;
+    bool converts;
+    Conversion conversion;
+};
+constexpr int kMaxPieces = 16;
+
+// The pieces of `format`; -1 when it needs vsnprintf.
+int Split(const char* format, Piece (&pieces)[kMaxPieces])
+{
+    int count = 0;
+    const char* p = format;
+    while (*p) {
+        if (count == kMaxPieces)
+            return -1;
+        Piece& piece = pieces[count++];
+        piece.literal = p;
+        piece.converts = false;
+        p = strchrnul(p, '%');
+        piece.length = p - piece.literal;
+        if (!*p)
+            break;
+        ++p;
+        if (*p == '%') {
+            ++piece.length;  // the literal ends with the first '%'
+            ++p;
+            continue;
+        }
+        if (!ReadConversion(p, piece.conversion))
+            return -1;
+        piece.converts = true;
+        ++p;
+    }
+    return count;
+}
+
+// Collects the output on the stack; only a long one goes to the heap.
+class Output {
+public:
+    void Put(const char* data, qsizetype length)
+    {
+        if (m_used + length > qsizetype(sizeof m_buffer))
+            Spill();
+        if (length > qsizetype(sizeof m_buffer)) {
+            m_spilled.append(data, length);
+            return;
+        }
+        std::memcpy(m_buffer + m_used, data, size_t(length));
+        m_used += length;
+    }
+    void Repeat(char c, qsizetype count)
+    {
+        for (; count > 0; --count)
+            Put(&c, 1);
+    }
+    QByteArray Bytes()
+    {
+        if (m_spilled.isEmpty())
+            return QByteArray(m_buffer, m_used);
+        Spill();
+        return m_spilled;
+    }
+
+private:
+    void Spill()
+    {
+        m_spilled.append(m_buffer, m_used);
+        m_used = 0;
+    }
+
+    char m_buffer[256];
+    qsizetype m_used = 0;
+    QByteArray m_spilled;
+};
+
+void WriteInteger(Output& out, const Conversion& c, long long value)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* first = end;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    // "%.0d" of zero writes no digit at all.
+    while (magnitude != 0 || (first == end && c.precision != 0)) {
+        *--first = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    const qsizetype count = end - first;
+    const qsizetype zeros = c.precision > count ? c.precision - count : 0;
+    const qsizetype sign = value < 0 ? 1 : 0;
+    const qsizetype padding = c.width - (sign + zeros + count);
+    // The '0' flag pads with zeros only when no precision is given.
+    const bool zeroPad = c.zero && !c.left && c.precision < 0;
+    if (!c.left && !zeroPad)
+        out.Repeat(' ', padding);
+    if (sign)
+        out.Put("-", 1);
+    if (zeroPad)
+        out.Repeat('0', padding);
+    out.Repeat('0', zeros);
+    out.Put(first, count);
+    if (c.left)
+        out.Repeat(' ', padding);
+}
+
+void WriteText(Output& out, const Conversion& c, const char* text, qsizetype length)
+{
+    if (!c.left)
+        out.Repeat(' ', c.width - length);
+    out.Put(text, length);
+    if (c.left)
+        out.Repeat(' ', c.width - length);
+}
+
+QByteArray Format(const Piece* pieces, int count, va_list args)
+{
+    Output out;
+    for (const Piece* piece = pieces; piece != pieces + count; ++piece) {
+        out.Put(piece->literal, piece->length);
+        if (!piece->converts)
+            continue;
+        const Conversion& c = piece->conversion;
+        switch (c.kind) {
+        case 'd':
+        case 'i':
+            if (c.longs == 0)
+                WriteInteger(out, c, va_arg(args, int));
+            else if (c.longs == 1)
+                WriteInteger(out, c, va_arg(args, long));
+            else
+                WriteInteger(out, c, va_arg(args, long long));
+            break;
+        case 'c': {
+            const char ch = char(va_arg(args, int));
+            WriteText(out, c, &ch, 1);
+            break;
+        }
+        default: {
+            const char* text = va_arg(args, const char*);
+            if (!text)
+                text = "(null)";
+            WriteText(out, c, text, qsizetype(std::strlen(text)));
+            break;
+        }
+        }
+    }
+    return out.Bytes();
+}
+
 }  // namespace
 
 QByteArray Sprintf(const char* format, ...)
 {
-    locale_t previous = uselocale(CLocale());
-    char small[256];
     va_list args;
     va_start(args, format);
+    Piece pieces[kMaxPieces];
+    const int count = Split(format, pieces);
+    if (count >= 0) {
+        QByteArray out = Format(pieces, count, args);
+        va_end(args);
+        return out;
+    }
+    locale_t previous = uselocale(CLocale());
+    char small[256];
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(small, sizeof small, format, args);

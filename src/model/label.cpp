@@ -124,9 +124,26 @@ std::unique_ptr<Dataset> TLabel::TakeData()
     return std::move(m_dataset);
 }
 
+namespace {
+
+// Asked for every field of every record while the table's name stays the
+// same: the file name is taken apart only when it changes.
+bool IsSpreadsheetName(const QString& path)
+{
+    thread_local QString lastPath;
+    thread_local bool lastAnswer = false;
+    if (path != lastPath) {
+        lastPath = path;
+        lastAnswer = QFileInfo(path).suffix().toUpper() == QLatin1String("XLS");
+    }
+    return lastAnswer;
+}
+
+}  // namespace
+
 QString TLabel::MapFieldName(const QString& field) const
 {
-    const bool spreadsheet = QFileInfo(FullDatabaseName).suffix().toUpper() == QLatin1String("XLS");
+    const bool spreadsheet = IsSpreadsheetName(FullDatabaseName);
     if (!spreadsheet || ColumnNamesInFirstRow)
         return field;
     auto letter = [](QChar c) { return c.unicode() - 64; };

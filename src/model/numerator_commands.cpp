@@ -1,4 +1,7 @@
 // The printer-font text and counter commands of each printer family.
+// A printer command is built from several pieces for every label of a
+// print: joined in one step, it takes one allocation instead of one per piece.
+#define QT_USE_QSTRINGBUILDER
 #include "model/numerator.h"
 
 #include "core/code_page.h"

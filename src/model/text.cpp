@@ -1,3 +1,6 @@
+// A printer command is built from several pieces for every label of a
+// print: joined in one step, it takes one allocation instead of one per piece.
+#define QT_USE_QSTRINGBUILDER
 #include "model/text.h"
 
 #include "core/code_page.h"

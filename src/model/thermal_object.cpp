@@ -287,7 +287,8 @@ QString TThermalObject::LookupTextByName(const QString& name) const
 
 void TThermalObject::NotifyClients()
 {
-    if (!m_label)
+    // Most objects feed none, and every record changes them.
+    if (!m_label || Clients.isEmpty())
         return;
     // Links come from files: a cycle (A feeds B feeds A) must not recurse
     // for ever, so an object already passing its change on is not asked again.

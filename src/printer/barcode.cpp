@@ -43,6 +43,30 @@ int NearestMultiplier(double request, double moduleWidth, const int* first, cons
     return best;
 }
 
+// A record sets a barcode's text twice (the value it holds, then the
+// record's), and counting the modules walks the whole encoding: the last
+// few counts are kept.
+int CachedModuleCount(TBarcodes kind, const QString& text, TSubset128 subset, int pdfColumns)
+{
+    struct Count {
+        int kind = -1;
+        int subset = -1;
+        int pdfColumns = -1;
+        QString text;
+        int modules = 0;
+    };
+    thread_local std::array<Count, 4> counts;
+    thread_local size_t next = 0;
+    const bool code128 = IsCode128Kind(kind);
+    for (const Count& c : counts)
+        if (c.kind == kind && c.subset == subset && c.pdfColumns == pdfColumns && c.text == text)
+            return c.modules;
+    Count& c = counts[next];
+    next = (next + 1) % counts.size();
+    c = {kind, subset, pdfColumns, text, code128 ? Code128ModuleCount(text, subset) : ModuleCount(kind, text, pdfColumns)};
+    return c.modules;
+}
+
 }  // namespace
 
 TBarCode::TBarCode(TLabel* label, uint8_t type) : TThermalObject(label, type)
@@ -114,11 +138,7 @@ void TBarCode::SetKind(TBarcodes kind)
 
 double TBarCode::ModuleWidth() const
 {
-    int modules = 0;
-    if (IsCode128Kind(Kind))
-        modules = Code128ModuleCount(Text, Subset128);
-    else
-        modules = ModuleCount(Kind, Text, Pdf417Columns);
+    const int modules = CachedModuleCount(Kind, Text, Subset128, Pdf417Columns);
     double width = modules * LabelHPixelSize() * DotSizeTenthMm();
     if (Kind == bcITF14)
         width += RoundHalfEven(width * 0.24);

@@ -1,4 +1,7 @@
 // Barcode records of the DPL and Astro-Med printers.
+// A printer command is built from several pieces for every label of a
+// print: joined in one step, it takes one allocation instead of one per piece.
+#define QT_USE_QSTRINGBUILDER
 #include "printer/barcode_commands.h"
 
 #include "core/rounding.h"

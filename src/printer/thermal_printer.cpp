@@ -20,8 +20,21 @@
 
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 
 namespace {
+
+// A job is gathered from many small pieces: copying each into the block's
+// spare room costs less than the general insertion path of QByteArray.
+void AppendPiece(QByteArray& block, const QByteArray& piece)
+{
+    const qsizetype used = block.size();
+    const qsizetype needed = used + piece.size();
+    if (needed > block.capacity())
+        block.reserve(std::max(needed, 2 * block.capacity()));
+    block.resize(needed);
+    std::memcpy(block.data() + used, piece.constData(), size_t(piece.size()));
+}
 
 qint64 g_imageBytesSent = 0;
 
@@ -191,7 +204,7 @@ void TThermalPrinter::Send(const QByteArray& bytes)
 {
     if (m_gathering) {
         constexpr qsizetype kGatherLimit = 64 * 1024;
-        m_gathered += bytes;
+        AppendPiece(m_gathered, bytes);
         if (m_gathered.size() >= kGatherLimit)
             FlushGather();
         return;
@@ -260,8 +273,14 @@ void TThermalPrinter::FlushGather()
         return;
     // Taken out first: a write the operator cancels must not leave the
     // bytes behind for the next job.
-    const QByteArray bytes = std::exchange(m_gathered, QByteArray());
+    QByteArray bytes;
+    bytes.swap(m_gathered);
     WriteBuffer(bytes.constData(), bytes.size());
+    // The next job gathers into the same memory instead of growing a new
+    // block from nothing.
+    bytes.resize(0);
+    if (m_gathered.isEmpty())
+        m_gathered.swap(bytes);
 }
 
 void TThermalPrinter::EndGather()
@@ -272,7 +291,7 @@ void TThermalPrinter::EndGather()
 
 void TThermalPrinter::DropGather()
 {
-    m_gathered.clear();
+    m_gathered.resize(0);  // keeps the memory for the next job
     m_gathering = false;
 }
 

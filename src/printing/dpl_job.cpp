@@ -1,5 +1,8 @@
 // DPL jobs: Citizen and Datamax printers and every model without a language
 // of its own.
+// The job is built from several pieces for every record of a print:
+// joined in one step, they take one allocation instead of one per piece.
+#define QT_USE_QSTRINGBUILDER
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "model/label.h"
@@ -11,6 +14,8 @@
 #include "printing/settings_cache.h"
 #include "printing/wait_cursor.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kShortestLengthForMax = 548;  // 0.1 mm
@@ -18,7 +23,11 @@ constexpr int kMaxLengthCap = 4000;         // 0.01 inch
 
 QByteArray Stx(const char* command)
 {
-    return QByteArray(1, TThermalPrinter::Stx()) + command;
+    const size_t length = std::strlen(command);
+    QByteArray bytes(qsizetype(length + 1), Qt::Uninitialized);
+    bytes.data()[0] = TThermalPrinter::Stx();
+    std::memcpy(bytes.data() + 1, command, length);
+    return bytes;
 }
 
 int MaxLabelLength(int length)

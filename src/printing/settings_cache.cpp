@@ -2,9 +2,9 @@
 
 #include "core/ini_file.h"
 
-#include <QHash>
 #include <QFile>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -28,9 +28,17 @@ FileStamp StampOf(const QString& path)
     return {path, true, qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), quint64(st.st_ino)};
 }
 
+// A job asks for the same few settings with the same strings every time:
+// comparing them as they come is cheaper than building a folded key.
+struct Setting {
+    QString section, key;
+    int def = 0;
+    int value = 0;
+};
+
 struct Cache {
     FileStamp stamp;
-    QHash<QString, int> values;
+    std::vector<Setting> values;
 };
 
 }  // namespace
@@ -44,11 +52,10 @@ int JobSettingInteger(const QString& section, const QString& key, int def)
         cache.stamp = stamp;
         cache.values.clear();
     }
-    const QString id = section.toLower() + QLatin1Char('\n') + key.toLower() + QLatin1Char('\n') + QString::number(def);
-    const auto it = cache.values.constFind(id);
-    if (it != cache.values.constEnd())
-        return *it;
+    for (const Setting& s : cache.values)
+        if (s.def == def && s.key == key && s.section == section)
+            return s.value;
     const int value = TIniFile(path).ReadInteger(section, key, def);
-    cache.values.insert(id, value);
+    cache.values.push_back({section, key, def, value});
     return value;
 }

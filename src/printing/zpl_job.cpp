@@ -1,4 +1,7 @@
 // ZPL jobs (model 35).
+// The job is built from several pieces for every record of a print:
+// joined in one step, they take one allocation instead of one per piece.
+#define QT_USE_QSTRINGBUILDER
 #include "core/strformat.h"
 #include "model/label.h"
 #include "printer/thermal_printer.h"
