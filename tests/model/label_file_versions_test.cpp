@@ -269,6 +269,21 @@ TEST_F(OldFiles, PrinterAndPortOfALoadedLabel)
     }
 }
 
+TEST_F(OldFiles, DotSizesOutsideOneDigitReadAsOne)
+{
+    QByteArray bytes = File127(9, '1');
+    // HPixelSize and VPixelSize follow the weighing group
+    const qsizetype at = bytes.indexOf("w.dat") + 5 + 1 + 8 + 8 + 1;
+    BinaryWriter sizes;
+    sizes.int32(1869636354);
+    sizes.int32(0);
+    bytes.replace(at, 8, sizes.data());
+    TLabel label;
+    ReadLabelRecord(label, bytes, home.file("a.tgl"), BaseOnly);
+    EXPECT_EQ(label.HPixelSize, 1);
+    EXPECT_EQ(label.VPixelSize, 1);
+}
+
 TEST_F(OldFiles, EplModelsPrintWithDotSizeOne)
 {
     TIniFile::Program().WriteBool("Settings", "UseGlobalPrinter", true);
