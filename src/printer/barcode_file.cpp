@@ -6,8 +6,17 @@
 #include "model/xml_values.h"
 
 #include <pugixml.hpp>
+#include <algorithm>
 
 namespace {
+
+// Module widths are a few dots; a damaged file must not feed the width
+// arithmetic numbers that overflow it.
+void KeepBarWidthsSane(int32_t& thin, int32_t& thick)
+{
+    thin = std::clamp<int32_t>(thin, 0, 255);
+    thick = std::clamp<int32_t>(thick, 0, 255);
+}
 
 // Record files from 1.29 on hold the value as UTF-16.
 constexpr int kWideTextVersion = 129;
@@ -83,6 +92,7 @@ void TBarCode::ReadXml(const pugi::xml_node& element)
     ReadString(element, "Text", text);
     ReadInt(element, "ThickBar", ThickBar);
     ReadInt(element, "ThinBar", ThinBar);
+    KeepBarWidthsSane(ThinBar, ThickBar);
     ReadBool(element, "HumanReadable", HumanReadable);
     ReadBool(element, "IsCounter", IsNumerator);
     ReadInt(element, "Step", Step);
@@ -123,6 +133,7 @@ void TBarCode::ReadOwnBinary(BinaryReader& in, int version)
     const QString text = version < kWideTextVersion ? in.string() : ReadWideString(in);
     ThickBar = in.int32();
     ThinBar = in.int32();
+    KeepBarWidthsSane(ThinBar, ThickBar);
     HumanReadable = in.boolean();
     IsNumerator = in.boolean();
     Step = in.int32();
@@ -157,6 +168,7 @@ void TBarCode::ReadOldBinary(BinaryReader& in)
     const QString text = in.shortString();
     ThickBar = in.int16();
     ThinBar = in.int16();
+    KeepBarWidthsSane(ThinBar, ThickBar);
     HumanReadable = in.boolean();
     IsNumerator = in.boolean();
     Step = in.int16();
