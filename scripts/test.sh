@@ -9,3 +9,6 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)"
+cd - >/dev/null
+# The file readers under libFuzzer, a few seconds each.
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-5}"

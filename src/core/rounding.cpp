@@ -1,6 +1,7 @@
 #include "core/rounding.h"
 
 #include <cmath>
+#include <limits>
 
 int64_t RoundDiv(int64_t num, int64_t den)
 {
@@ -24,7 +25,17 @@ int64_t RoundDiv(int64_t num, int64_t den)
 
 int RoundHalfEven(double value)
 {
-    return static_cast<int>(std::nearbyint(value));  // default mode: to nearest, ties to even
+    // default mode: to nearest, ties to even
+    const double r = std::nearbyint(value);
+    // Values from damaged files can be anything; converting an out-of-range
+    // double to int is undefined, so saturate (NaN reads as 0).
+    if (std::isnan(r))
+        return 0;
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
 }
 
 int TenthMmToDots(int32_t value, int dpi)

@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "core/prompter.h"
+#include "data/database_binding.h"
 #include "data/dataset.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
@@ -28,12 +29,6 @@ QString WithDelimiter(QString folder)
 }
 
 // Windows paths in old labels: both separators name folders.
-QString FileNamePart(const QString& stored)
-{
-    const qsizetype cut = std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
-    return stored.mid(cut + 1);
-}
-
 QString FolderPart(const QString& stored)
 {
     const qsizetype cut = std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
@@ -66,6 +61,10 @@ void OpenLabelDatabase(TLabel& label, const QString& labelFile)
 {
     if (label.FullDatabaseName.size() < 4)
         return;
+    if (!Opener()) {
+        OpenDatabaseAtLoad(label);
+        return;
+    }
     // A label bound through a connection string has no file to look for.
     const bool connection = !label.ADOConnectionString.isEmpty() && label.FullDatabaseName == label.ADOConnectionString;
     const QString source = connection ? label.ADOConnectionString : LabelDatabasePath(label, labelFile);
@@ -75,8 +74,6 @@ void OpenLabelDatabase(TLabel& label, const QString& labelFile)
         CurrentPrompter().message(WarningCaption(), text);
         return;
     }
-    if (!Opener())
-        return;
     try {
         label.SetData(Opener()(label, source));
     } catch (const TagoraError& e) {

@@ -1,7 +1,8 @@
 #pragma once
 // Where a loaded label gets its table from. The label loader asks through
-// OpenLabelDatabase only; the data layer installs the opener that knows the
-// engines.
+// OpenLabelDatabase only. Without an installed opener the data binding
+// opens the table by the database settings; an installed opener replaces
+// that (the batch paths install one that opens nothing).
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,7 +22,8 @@ using LabelDatasetOpener = std::function<std::unique_ptr<Dataset>(const TLabel& 
 // Installs the opener and returns the previous one.
 LabelDatasetOpener SetLabelDatasetOpener(LabelDatasetOpener opener);
 
-// Called by the loader when the label names a database (4+ characters).
-// A missing data file is reported (strFileNotFound) and the label stays
-// without data, as does a table the engine cannot open.
+// Called by the loader when the label names a database (4+ characters),
+// with the label's FileName set to the file being read. A missing data
+// file is reported (strFileNotFound) and the label stays without data, as
+// does a table the engine cannot open.
 void OpenLabelDatabase(TLabel& label, const QString& labelFile);

@@ -25,12 +25,14 @@ inline constexpr const char* kXmlFormatVersion = "2.97";
 // `path` is where the bytes came from: the database may sit in the label's
 // folder. A header that cannot be read throws TagoraError; an object list
 // that breaks off keeps the objects read so far and is reported.
+// `openDatabase` false leaves the label's table closed (checking files
+// without touching the data they name).
 void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path,
-                     const ObjectCreator& create = CreateObject);
+                     const ObjectCreator& create = CreateObject, bool openDatabase = true);
 void ReadLabelV0(TLabel& label, const QByteArray& bytes, const QString& path,
-                 const ObjectCreator& create = CreateObject);
+                 const ObjectCreator& create = CreateObject, bool openDatabase = true);
 void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path,
-                  const ObjectCreator& create = CreateObject);
+                  const ObjectCreator& create = CreateObject, bool openDatabase = true);
 
 QByteArray WriteLabelRecord(const TLabel& label);
 // Encoded as the program setting XMLEncoding says (default windows-1250).

@@ -4,6 +4,7 @@
 #include "model/label_file.h"
 
 #include "core/errors.h"
+#include "data/database_binding.h"
 #include "core/ini_file.h"
 #include "core/rounding.h"
 #include "model/binary_stream.h"
@@ -27,24 +28,23 @@ int VersionCode(double version)
 
 }  // namespace
 
-void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create)
+void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create,
+                     bool openDatabase)
 {
     BinaryReader in(bytes);
     label.Modified = false;
     LabelLoadContext context;
     context.source = LabelSource::Record;
     context.path = path;
+    context.openDatabase = openDatabase;
     const int v = VersionCode(in.float64());
     context.version = v;
 
     label.DPI = in.byte();
-    label.WidthMM = in.int32();
-    label.HeightMM = in.int32();
-    if (v < 110) {
-        // Whole millimetres then.
-        label.WidthMM *= 10;
-        label.HeightMM *= 10;
-    }
+    // Whole millimetres before 1.10.
+    const int factor = v < 110 ? 10 : 1;
+    label.WidthMM = TThermalObject::ClampGeometry(int64_t(in.int32()) * factor);
+    label.HeightMM = TThermalObject::ClampGeometry(int64_t(in.int32()) * factor);
     label.Zoom = in.float64();
     label.HeadHeat = in.int32();
     int speedCharacter = -1;
@@ -66,7 +66,7 @@ void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path
         label.PrintDirection = uint8_t(in.int32());
     }
     if (v > 103)
-        label.FullDatabaseName = DatabaseNameFromFile(in.string(), &label.FoxPro);
+        ApplyStoredDatabaseName(label, in.string());
     if (v > 129)
         label.ADOConnectionString = in.string();
     if (v > 110)
@@ -155,7 +155,7 @@ QByteArray WriteLabelRecord(const TLabel& label)
     out.int32(label.ColumnGap);
     out.int32(label.ColumnYShift);
     out.int32(label.PrintDirection);
-    out.string(DatabaseNameForFile(label.FullDatabaseName, label.FoxPro));
+    out.string(StoredDatabaseName(label));
     out.string(label.ADOConnectionString);
     out.string(label.AccessTableName);
     out.boolean(label.QuantityFromDatabase);

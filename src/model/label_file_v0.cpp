@@ -6,13 +6,15 @@
 #include "model/label.h"
 #include "model/label_load.h"
 
-void ReadLabelV0(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create)
+void ReadLabelV0(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create,
+                 bool openDatabase)
 {
     BinaryReader in(bytes);
     label.Modified = false;
     LabelLoadContext context;
     context.source = LabelSource::RecordV0;
     context.path = path;
+    context.openDatabase = openDatabase;
     context.version = 0;
 
     label.DPI = in.byte();

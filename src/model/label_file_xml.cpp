@@ -4,6 +4,7 @@
 #include "model/label_file.h"
 
 #include "core/errors.h"
+#include "data/database_binding.h"
 #include "core/ini_file.h"
 #include "core/prompter.h"
 #include "model/label.h"
@@ -122,7 +123,8 @@ bool IsXmlLabelPath(const QString& path)
     return path.endsWith(QLatin1String(".XML"), Qt::CaseInsensitive);
 }
 
-void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create)
+void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create,
+                  bool openDatabase)
 {
     label.Modified = false;
     bool convertible = true;
@@ -139,6 +141,7 @@ void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, c
     LabelLoadContext context;
     context.source = LabelSource::Xml;
     context.path = path;
+    context.openDatabase = openDatabase;
     double version = label.Version;
     ReadDouble(root, "Version", version);
     context.version = std::isfinite(version) && std::abs(version) < 100 ? int(std::lround(version * 100)) : 132;
@@ -162,7 +165,7 @@ void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, c
     ReadByte(root, "PrintDirection", label.PrintDirection);
     QString database;
     if (ReadString(root, "FullDatabaseName", database))
-        label.FullDatabaseName = DatabaseNameFromFile(database, &label.FoxPro);
+        ApplyStoredDatabaseName(label, database);
     ReadString(root, "ADOConnectionString", label.ADOConnectionString);
     ReadString(root, "AccessTableName", label.AccessTableName);
     ReadBool(root, "QuantityFromDatabase", label.QuantityFromDatabase);
@@ -247,7 +250,7 @@ QByteArray WriteLabelXml(const TLabel& label)
     WriteInt(root, "ColumnGap", label.ColumnGap);
     WriteInt(root, "ColumnYShift", label.ColumnYShift);
     WriteInt(root, "PrintDirection", label.PrintDirection);
-    WriteString(root, "FullDatabaseName", DatabaseNameForFile(label.FullDatabaseName, label.FoxPro));
+    WriteString(root, "FullDatabaseName", StoredDatabaseName(label));
     WriteString(root, "ADOConnectionString", label.ADOConnectionString);
     WriteString(root, "AccessTableName", label.AccessTableName);
     WriteBool(root, "QuantityFromDatabase", label.QuantityFromDatabase);

@@ -2,8 +2,8 @@
 
 #include "core/errors.h"
 #include "core/ini_file.h"
-#include "model/binary_stream.h"
 #include "core/prompter.h"
+#include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/label_database.h"
 #include "printer/catalogue.h"
@@ -64,26 +64,24 @@ bool OldSpeedCharacter(int character, bool version1, int printerType, uint8_t* s
     return version1 && Lookup(kVersion1Speeds, character, speed);
 }
 
-QString DatabaseNameFromFile(const QString& stored, bool* foxPro)
-{
-    *foxPro = stored.size() >= 4 && stored.right(4).compare(QLatin1String(".DFP"), Qt::CaseInsensitive) == 0;
-    return *foxPro ? stored.left(stored.size() - 4) + QStringLiteral(".DBF") : stored;
-}
-
-QString DatabaseNameForFile(const QString& name, bool foxPro)
-{
-    if (foxPro && name.size() >= 4 && name.right(4).compare(QLatin1String(".DBF"), Qt::CaseInsensitive) == 0)
-        return name.left(name.size() - 4) + QStringLiteral(".DFP");
-    return name;
-}
-
 void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context)
 {
     const TIniFile ini = TIniFile::Program();
     const QString settings = QStringLiteral("Settings");
     const bool v0 = context.source == LabelSource::RecordV0;
+    // The objects are placed on this label next; damaged sizes must not
+    // reach their arithmetic.
+    for (int32_t* g : {&label.WidthMM, &label.HeightMM, &label.ColumnGap, &label.ColumnYShift})
+        *g = TThermalObject::ClampGeometry(*g);
+    // Dot size multipliers are single digits of the DPL "D" command.
+    for (int32_t* d : {&label.HPixelSize, &label.VPixelSize})
+        if (*d < 1 || *d > 9)
+            *d = 1;
 
-    OpenLabelDatabase(label, context.path);
+    // The database may sit beside the label file (WhereDatabase 3).
+    label.FileName = context.path;
+    if (context.openDatabase)
+        OpenLabelDatabase(label, context.path);
 
     int model = label.Printer;
     if (ini.ReadBool(settings, QStringLiteral("UseGlobalPrinter"), false)) {

@@ -18,6 +18,7 @@ struct LabelLoadContext {
     int version = 132;          // round(file version × 100)
     bool hasPortNumber = false;  // the file stored a port number
     int32_t portNumber = 0;
+    bool openDatabase = true;
 };
 
 // After the header: open the database, choose printer model and port, take
@@ -26,10 +27,6 @@ void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context);
 // After the objects: resolution class, attribute command, object ids,
 // document state.
 void FinishLoadedLabel(TLabel& label);
-
-// ".DFP" in the file stands for a FoxPro ".DBF" table.
-QString DatabaseNameFromFile(const QString& stored, bool* foxPro);
-QString DatabaseNameForFile(const QString& name, bool foxPro);
 
 // Speed characters of old files. Returns false for a character that means
 // nothing (the speed then stays as it was).

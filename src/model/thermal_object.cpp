@@ -11,6 +11,8 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -149,25 +151,31 @@ void TThermalObject::Emit(PrinterFamily family, const ObjectCall& call)
 
 // ---- geometry -------------------------------------------------------------
 
+int32_t TThermalObject::ClampGeometry(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, -kMaxGeometry, kMaxGeometry));
+}
+
 bool TThermalObject::SetBoundsMM(int32_t left, int32_t top, int32_t width, int32_t height)
 {
     const bool inside = left >= 0 && top >= 0;
+    // 64-bit on purpose: no caller's values may overflow here.
     // Lower clamp first, then the upper one: an object larger than the label
     // ends up at a negative position rather than spilling over the far edge.
-    int32_t l = std::max<int32_t>(left, 0);
-    int32_t t = std::max<int32_t>(top, 0);
+    int64_t l = std::max<int64_t>(left, 0);
+    int64_t t = std::max<int64_t>(top, 0);
     if (m_label) {
-        l = std::min<int32_t>(l, m_label->WidthMM - width);
-        t = std::min<int32_t>(t, m_label->HeightMM - height);
+        l = std::min<int64_t>(l, int64_t(m_label->WidthMM) - width);
+        t = std::min<int64_t>(t, int64_t(m_label->HeightMM) - height);
     }
     WidthMM = width == 0 ? 5 : width;
     HeightMM = height == 0 ? 5 : height;
     if (m_label && HAlignment == 3)
-        l = (m_label->WidthMM - WidthMM) / 2;
+        l = (int64_t(m_label->WidthMM) - WidthMM) / 2;
     if (m_label && VAlignment == 3)
-        t = (m_label->HeightMM - HeightMM) / 2;
-    LeftMM = l;
-    TopMM = t;
+        t = (int64_t(m_label->HeightMM) - HeightMM) / 2;
+    LeftMM = int32_t(std::clamp<int64_t>(l, INT32_MIN, INT32_MAX));
+    TopMM = int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
     return inside;
 }
 
@@ -184,19 +192,20 @@ void TThermalObject::Rotate(int angle, int labelWidth, int labelHeight)
     static constexpr uint8_t kHalf[4] = {3, 4, 1, 2};     // 180
     static constexpr uint8_t kForward[4] = {2, 3, 4, 1};  // 270
     const int o = (Orientation >= 1 && Orientation <= 4) ? Orientation - 1 : 0;
-    const int32_t l = LeftMM, t = TopMM, w = WidthMM, h = HeightMM;
+    const int64_t l = LeftMM, t = TopMM, w = WidthMM, h = HeightMM;
+    auto g = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     switch (angle) {
     case 90:
         Orientation = kBack[o];
-        SetBoundsMM(t, labelWidth - l - w, h, w);
+        SetBoundsMM(g(t), g(labelWidth - l - w), g(h), g(w));
         break;
     case 180:
         Orientation = kHalf[o];
-        SetBoundsMM(labelWidth - l - w, labelHeight - t - h, w, h);
+        SetBoundsMM(g(labelWidth - l - w), g(labelHeight - t - h), g(w), g(h));
         break;
     case 270:
         Orientation = kForward[o];
-        SetBoundsMM(labelHeight - t - h, l, h, w);
+        SetBoundsMM(g(labelHeight - t - h), g(l), g(h), g(w));
         break;
     default:
         break;

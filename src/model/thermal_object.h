@@ -164,6 +164,12 @@ public:
     virtual std::unique_ptr<TThermalObject> Clone() const = 0;
 
     // ---- non-virtual operations ---------------------------------------
+    // Largest geometry value (either sign) a label file may carry: 100 m.
+    // Files beyond it are damaged; readers clamp to it so that no later
+    // arithmetic overflows.
+    static constexpr int32_t kMaxGeometry = 1000000;
+    static int32_t ClampGeometry(int64_t value);
+
     bool SetBoundsMM(int32_t left, int32_t top, int32_t width, int32_t height);
     void SetLeftMM(int32_t v) { SetBoundsMM(v, TopMM, WidthMM, HeightMM); }
     void SetTopMM(int32_t v) { SetBoundsMM(LeftMM, v, WidthMM, HeightMM); }

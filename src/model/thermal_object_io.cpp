@@ -114,6 +114,10 @@ void TThermalObject::ReadXmlBase(const pugi::xml_node& e)
     ReadInt(e, "TopMM", t);
     ReadInt(e, "WidthMM", w);
     ReadInt(e, "HeightMM", h);
+    l = ClampGeometry(l);
+    t = ClampGeometry(t);
+    w = ClampGeometry(w);
+    h = ClampGeometry(h);
     ReadBool(e, "Ask", Ask);
     ReadString(e, "ObjectName", ObjectName);
     ReadByte(e, "DotSizeX", DotSizeX);
@@ -227,11 +231,9 @@ void TThermalObject::ReadBinaryBase(BinaryReader& in, int v)
     int32_t box[4];
     for (int32_t& b : box)
         b = in.int32();
-    if (v <= 100) {
-        // The first files stored the box in screen pixels at zoom 1.
-        for (int32_t& b : box)
-            b = int32_t(RoundDiv(int64_t(b) * 10, 8));
-    }
+    // The first files stored the box in screen pixels at zoom 1.
+    for (int32_t& b : box)
+        b = ClampGeometry(v <= 100 ? RoundDiv(int64_t(b) * 10, 8) : b);
     SetBoundsMM(box[0], box[1], box[2], box[3]);
     Ask = in.boolean();
     ObjectName = in.string();

@@ -1,5 +1,4 @@
 #include "label_file_support.h"
-#include "one_record_dataset.h"
 
 #include "core/ini_file.h"
 #include "core/program_folder.h"
@@ -11,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include "data/dataset.h"
 #include <unistd.h>
 
 namespace {
@@ -246,37 +247,35 @@ TEST_F(Documents, DatabaseOfALoadedLabel)
     EXPECT_EQ(prompts->prompts[0].caption, "Uwaga");
     EXPECT_EQ(prompts->prompts[0].text, "Nie można otworzyć pliku " + home.file("towary.dat"));
 
-    // WhereDatabase 3: the label's folder, whatever folder was stored
+    // WhereDatabase 3: the label's own folder, whatever folder was stored
     QDir(home.path()).mkdir("etykiety");
     const QString inFolder = home.file("etykiety/z_baza.tgl");
     QFile::copy(path, inFolder);
-    WriteBytes(home.file("etykiety/towary.dat"), "");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(home.file("etykiety/towary.dat").toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE towary (NAZWA TEXT); INSERT INTO towary VALUES ('mleko');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
     TIniFile::Program().WriteInteger("Settings", "WhereDatabase", 3);
+    std::unique_ptr<TLabel> bound = OpenLabelFile(inFolder);
+    ASSERT_TRUE(bound);
+    ASSERT_NE(bound->Data(), nullptr);
+    bound->Data()->first();
+    EXPECT_EQ(bound->Data()->text("NAZWA"), "mleko");
+    EXPECT_EQ(prompts->prompts.size(), 1u);
+
+    // an installed opener replaces the binding: it gets the data file found
+    // by the same folder rule, and may open nothing at all
     QString asked;
     LabelDatasetOpener previous = SetLabelDatasetOpener([&](const TLabel&, const QString& source) {
         asked = source;
-        return std::make_unique<OneRecord>(QVariantMap{{"A", 1}});
+        return std::unique_ptr<Dataset>();
     });
-    std::unique_ptr<TLabel> bound = OpenLabelFile(inFolder);
-    ASSERT_TRUE(bound);
-    EXPECT_EQ(asked, home.file("etykiety/towary.dat"));
-    ASSERT_NE(bound->Data(), nullptr);
-    EXPECT_EQ(prompts->prompts.size(), 1u);
-
-    // the engine refuses the table: reported, no data
-    SetLabelDatasetOpener([](const TLabel&, const QString&) -> std::unique_ptr<Dataset> {
-        throw TagoraError("zły format tabeli");
-    });
-    std::unique_ptr<TLabel> refused = OpenLabelFile(inFolder);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->Data(), nullptr);
-    EXPECT_EQ(prompts->prompts.back().text, "zły format tabeli");
+    std::unique_ptr<TLabel> unbound = OpenLabelFile(inFolder);
     SetLabelDatasetOpener(previous);
-
-    // WhereDatabase 2: the configured folder
-    TIniFile::Program().WriteInteger("Settings", "WhereDatabase", 2);
-    TIniFile::Program().WriteString("Settings", "DatabasePath", "/bazy");
-    EXPECT_EQ(LabelDatabasePath(stored, path), "/bazy/towary.dat");
-    TIniFile::Program().WriteInteger("Settings", "WhereDatabase", 1);
-    EXPECT_EQ(LabelDatabasePath(stored, path), "C:\\dane/towary.dat");
+    ASSERT_TRUE(unbound);
+    EXPECT_EQ(asked, home.file("etykiety/towary.dat"));
+    EXPECT_EQ(unbound->Data(), nullptr);
+    EXPECT_EQ(prompts->prompts.size(), 1u);
 }

@@ -209,10 +209,8 @@ TEST_F(LabelFileTest, DatabaseNameOfAFoxProTable)
     ASSERT_EQ(prompts->prompts.size(), 1u);
     EXPECT_EQ(prompts->prompts[0].text, "Nie można otworzyć pliku " + home.path() + "/towary.DBF");
 
-    EXPECT_FALSE(DatabaseNameForFile("a.dbf", false).endsWith("DFP"));
-    bool fox = true;
-    EXPECT_EQ(DatabaseNameFromFile("a.dbf", &fox), "a.dbf");
-    EXPECT_FALSE(fox);
+    // XML keeps the same stored form
+    EXPECT_TRUE(WriteLabelXml(read).contains("<FullDatabaseName>C:\\dane\\towary.DFP</FullDatabaseName>"));
 }
 
 TEST(OldSpeeds, CharactersOfOldFiles)

@@ -374,3 +374,25 @@ TEST_F(OldFiles, DuplicateIdsAreReplacedInLabelOrder)
         ids << o->ID;
     EXPECT_EQ(ids, QList<int>({2, 1, 0, 5, 3, 4}));
 }
+
+TEST_F(OldFiles, AbsurdSizesAreClampedNotOverflowed)
+{
+    BinaryWriter w;
+    w.float64(1.09);
+    w.byte(0);
+    w.int32(825241649);  // whole millimetres: ten times that does not fit
+    w.int32(-825241649);
+    QByteArray bytes = w.data() + Header109().mid(17);
+    bytes += char(otNumerator);
+    BinaryWriter o;
+    for (int32_t b : {INT32_MAX, INT32_MIN, INT32_MAX, 7})
+        o.int32(b);
+    bytes += o.data() + Object109("X").mid(16);
+    TLabel label;
+    ReadLabelRecord(label, bytes, home.file("a.tgl"), BaseOnly);
+    EXPECT_EQ(label.WidthMM, TThermalObject::kMaxGeometry);
+    EXPECT_EQ(label.HeightMM, -TThermalObject::kMaxGeometry);
+    ASSERT_EQ(label.Objects().size(), 1u);
+    EXPECT_EQ(label.Objects()[0]->WidthMM, TThermalObject::kMaxGeometry);
+    EXPECT_EQ(label.Objects()[0]->LeftMM, 0);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What every label-file fuzz target needs before its first input: an
+// offscreen application (text kinds measure fonts), a private program
+// folder, and a prompter that answers without a word.
+#include "core/prompter.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+class SilentPrompter : public Prompter {
+public:
+    void message(const QString&, const QString&) override {}
+    Answer retryCancel(const QString&, const QString&) override { return Answer::Cancel; }
+    Answer yesNo(const QString&, const QString&) override { return Answer::No; }
+    Answer yesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
+    int chooseItem(const QString&, const QStringList&) override { return -1; }
+};
+
+inline void FuzzSetup()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir home;
+    qputenv("TAGORA_HOME", home.path().toLocal8Bit());
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        static QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    }
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    InstallPrompter(std::make_shared<SilentPrompter>());
+}
+
+inline QByteArray FuzzBytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
