@@ -29,7 +29,17 @@ QString ProgramFolder()
 QString ProgramFile(const QString& name)
 {
     const QString folder = ProgramFolder();
+    // A print asks for the settings file's path with every label.
+    thread_local QString lastFolder, lastName, lastPath;
+    if (folder == lastFolder && name == lastName && !lastPath.isEmpty())
+        return lastPath;
+    QString path;
     if (!name.isEmpty() && !QDir::isAbsolutePath(name) && !folder.endsWith(QLatin1Char('/')))
-        return folder + QLatin1Char('/') + name;
-    return QDir(folder).filePath(name);
+        path = folder + QLatin1Char('/') + name;
+    else
+        path = QDir(folder).filePath(name);
+    lastFolder = folder;
+    lastName = name;
+    lastPath = path;
+    return path;
 }

@@ -212,6 +212,11 @@ void TThermalPrinter::Send(const QByteArray& bytes)
     WriteBuffer(bytes.constData(), bytes.size());
 }
 
+void TThermalPrinter::Send(const char* bytes)
+{
+    Send(bytes ? QByteArray::fromRawData(bytes, qsizetype(std::strlen(bytes))) : QByteArray());
+}
+
 void TThermalPrinter::SendBuffer(const char* data, qint64 length)
 {
     if (!IsOpen())

@@ -60,6 +60,8 @@ public:
     // the operator cancels closes the port and throws TagoraError with
     // strNoPrinterConnection.
     void Send(const QByteArray& bytes);
+    // The same for a fixed command, without a copy of its own.
+    void Send(const char* bytes);
     // As Send, but throws TagoraError with strPortNotOpened when no port is open.
     void SendBuffer(const char* data, qint64 length);
     QByteArray ReadResponse();

@@ -82,15 +82,15 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
     if (state.SendBitmaps && !state.DontClearPrinterMemory)
         SendMemoryClearing(p, label, model);
     p.Send(Stx("n\r\n"));
-    p.Send(Stx("") + Sprintf("O%.4d\r\n", TenthMmToInch100(label.OffsetY)));
-    p.Send(Stx("") + Sprintf("f%.3d\r\n", TenthMmToInch100(label.CutterOffset)));
+    p.Send(Sprintf("%cO%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(label.OffsetY)));
+    p.Send(Sprintf("%cf%.3d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(label.CutterOffset)));
     switch (label.PaperKind) {
     case 0:
         p.Send(Stx("c0000\r\n"));
         p.Send(Stx("e\r\n"));
         break;
     case 1:
-        p.Send(Stx("") + Sprintf("c%.4d\r\n", TenthMmToInch100(LabelLength(label))));
+        p.Send(Sprintf("%cc%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(LabelLength(label))));
         break;
     case 2:
         p.Send(Stx("r\r\n"));
@@ -98,10 +98,10 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
     default:
         break;
     }
-    p.Send(Stx("") + Sprintf("M%.4d\r\n", MaxLabelLength(LabelLength(label))));
+    p.Send(Sprintf("%cM%.4d\r\n", TThermalPrinter::Stx(), MaxLabelLength(LabelLength(label))));
     if (model == 15) {
         const int total = label.Columns * (label.ColumnGap + LabelWidthAcross(label));
-        p.Send(Stx("\033") + Sprintf("w%.4d\r\n", TenthMmToInch100(total)));
+        p.Send(Sprintf("%c\033w%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(total)));
     }
     p.Send(Stx("S") + speed + "\r\n");
     SendAccessory(p, label, model);
