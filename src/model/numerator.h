@@ -8,9 +8,6 @@ public:
     explicit TNumerator(TLabel* label, uint8_t type = otNumerator);
 
     bool Base36 = false;  // stored and copied only
-    // The counter's pad character: DPL pads with it, ZPL pads with zeros
-    // when it is set. (The base's flag of the same name is not used here.)
-    QString FillingZero = QStringLiteral("0");
 
     void AssignFrom(const TThermalObject& other) override;
     void ReadXml(const pugi::xml_node& element) override;

@@ -157,7 +157,7 @@ void TTextTT::CopyTextTT(const TTextTT& other)
     CharOrientation = other.CharOrientation;
     IsNumerator = other.IsNumerator;
     Step = other.Step;
-    FillingZeroText = other.FillingZeroText;
+    FillingZero = other.FillingZero;
     SaveValue = other.SaveValue;
     SetText(other.GetText());
     // Keep the box where the copied frame put it.
@@ -221,7 +221,7 @@ void TTextTT::ReadXml(const pugi::xml_node& e)
     ReadInt(e, "CharOrientation", CharOrientation);
     ReadBool(e, "IsCounter", IsNumerator);
     ReadInt(e, "Step", Step);
-    ReadString(e, "FillingZero", FillingZeroText);
+    ReadString(e, "FillingZero", FillingZero);
     ReadBool(e, "SaveValue", SaveValue);
 }
 
@@ -246,7 +246,7 @@ void TTextTT::WriteXml(pugi::xml_node& e) const
     WriteInt(e, "CharOrientation", CharOrientation);
     WriteBool(e, "IsCounter", IsNumerator);
     WriteInt(e, "Step", Step);
-    WriteString(e, "FillingZero", FillingZeroText);
+    WriteString(e, "FillingZero", FillingZero);
     WriteBool(e, "SaveValue", SaveValue);
 }
 
@@ -268,7 +268,7 @@ void TTextTT::ReadBinary(BinaryReader& in, int v)
         CharOrientation = in.int32();
         IsNumerator = in.boolean();
         Step = in.int32();
-        FillingZeroText = in.string();
+        FillingZero = in.string();
         SaveValue = in.boolean();
     }
     if (v <= 128) {
@@ -307,7 +307,7 @@ void TTextTT::WriteBinary(BinaryWriter& out, int v) const
     out.int32(CharOrientation);
     out.boolean(IsNumerator);
     out.int32(Step);
-    out.string(FillingZeroText);
+    out.string(FillingZero);
     out.boolean(SaveValue);
 }
 

@@ -21,7 +21,6 @@ public:
     int32_t CharOrientation = 0;
     QStringList Lines{QString()};
     QByteArray GraphicName;  // last name the rendering was stored under
-    QString FillingZeroText = QStringLiteral("0");
 
     // One line as it stands; several lines each followed by a line break.
     QString GetText() const override;

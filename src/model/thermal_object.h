@@ -100,7 +100,9 @@ public:
     bool IsNumerator = false;
     int32_t Step = 1;
     bool SaveValue = false;
-    bool FillingZero = false;
+    // Pad character of printer-side counters: DPL pads with it, ZPL pads
+    // with zeros when it is set.
+    QString FillingZero = QStringLiteral("0");
     bool HexCounter = false;
     QString StartValue;
     bool LengthControl = false;

@@ -13,9 +13,6 @@ public:
     int32_t ThinBar = 2;   // module width in dots; PDF417: horizontal module 1-9
     int32_t ThickBar = 2;  // wide element in dots; PDF417: vertical module 1-9
     bool HumanReadable = true;
-    // Pad character of a printer-side counter. The barcode's own field; the
-    // base flag of the same name is not used by barcodes.
-    QString FillingZero = QStringLiteral("0");
     TSubset128 Subset128 = ssB;
     int32_t Pdf417Rows = 0;     // 3-90, 0 automatic
     int32_t Pdf417Columns = 0;  // 1-30, 0 automatic

@@ -249,7 +249,7 @@ TEST_F(TextTTTest, RecordFormatsAndXml)
     t->CharOrientation = 900;
     t->IsNumerator = true;
     t->Step = -3;
-    t->FillingZeroText = QStringLiteral("*");
+    t->FillingZero = QStringLiteral("*");
 
     const auto same = [&](const TTextTT& b) {
         EXPECT_EQ(b.GetText(), t->GetText());
@@ -260,7 +260,7 @@ TEST_F(TextTTTest, RecordFormatsAndXml)
         EXPECT_EQ(b.CharOrientation, 900);
         EXPECT_TRUE(b.IsNumerator);
         EXPECT_EQ(b.Step, -3);
-        EXPECT_EQ(b.FillingZeroText, QStringLiteral("*"));
+        EXPECT_EQ(b.FillingZero, QStringLiteral("*"));
     };
     BinaryWriter out;
     t->WriteBinary(out, 132);
