@@ -36,8 +36,6 @@ protected:
     void ReadNumeratorPartOld(BinaryReader& in);
     // Uses the printer-side counter form for this call.
     bool CountsOnPrinter(const ObjectCall& call) const;
-    // Position of the object in its label's list, 0-based.
-    int IndexInLabel() const;
     // What a generator prints: the composer's text for a counter, the
     // object's own (refreshed) text otherwise.
     QString PrintedValue(const ObjectCall& call) const;

@@ -31,16 +31,6 @@ bool TNumerator::CountsOnPrinter(const ObjectCall& call) const
     return IsNumerator && !HexCounter && call.increment != 0;
 }
 
-int TNumerator::IndexInLabel() const
-{
-    if (!m_label)
-        return 0;
-    const auto& objects = m_label->Objects();
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].get() == this)
-            return int(i);
-    return 0;
-}
 
 QString TNumerator::PrintedValue(const ObjectCall& call) const
 {

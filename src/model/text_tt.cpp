@@ -134,16 +134,6 @@ int TTextTT::Dpi() const
     return m_label ? m_label->Dpi() : 203;
 }
 
-int TTextTT::ObjectIndex() const
-{
-    if (!m_label)
-        return 0;
-    const auto& objects = m_label->Objects();
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].get() == this)
-            return int(i);
-    return 0;
-}
 
 // ---- copies -------------------------------------------------------------------
 
@@ -353,7 +343,7 @@ void TTextTT::RefreshFromDatabase()
 
 QByteArray TTextTT::MakeGraphicName(PrinterFamily family, int column) const
 {
-    const QByteArray base = ToCp1250(GlobalPrintState().GraphicsNamePrefix) + Sprintf("%.3d%d", ObjectIndex(), column);
+    const QByteArray base = ToCp1250(GlobalPrintState().GraphicsNamePrefix) + Sprintf("%.3d%d", IndexInLabel(), column);
     if (family == PrinterFamily::Tsc)
         return base + ".PCX";
     if (family == PrinterFamily::Zpl)

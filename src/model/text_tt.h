@@ -59,5 +59,4 @@ protected:
     // advanced kind's relinking) and the identity fields.
     void FillClone(TTextTT& copy) const;
     int Dpi() const;
-    int ObjectIndex() const;
 };

@@ -433,3 +433,14 @@ void TThermalObject::LinkToFirstSource()
         if (source != this)
             source->Clients.append(ObjectName);
 }
+
+int TThermalObject::IndexInLabel() const
+{
+    if (!m_label)
+        return 0;
+    const auto& objects = m_label->Objects();
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].get() == this)
+            return int(i);
+    return 0;
+}

@@ -186,6 +186,9 @@ public:
     void ShowOnCurrentSide();
     bool IsCheckLetterCounter() const;
     int HelpTopic() const;
+    // Position of the object in its label's order (0 without a label); the
+    // fast-database field updates and the graphic names count with it.
+    int IndexInLabel() const;
 
     // Pixel bounds at the current zoom (derived, never stored as truth).
     int LeftPixels() const;

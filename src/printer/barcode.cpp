@@ -346,13 +346,3 @@ std::unique_ptr<TThermalObject> TAdvancedBarCode::Clone() const
     return copy;
 }
 
-int TBarCode::IndexInLabel() const
-{
-    if (!m_label)
-        return 0;
-    const auto& objects = m_label->Objects();
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].get() == this)
-            return int(i);
-    return 0;
-}

@@ -65,7 +65,6 @@ public:
     int LabelResolutionClass() const;
     int LabelPrinterType() const;
     int LabelHPixelSize() const;
-    int IndexInLabel() const;
 
 protected:
     void CopyInto(TBarCode& copy) const;

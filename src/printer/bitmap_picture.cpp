@@ -114,20 +114,10 @@ void TBitmapPicture::LoadPictureFile(const QString& name)
         SetBoundsMM(LeftMM, TopMM, OrgBitmapWidth, OrgBitmapHeight);
 }
 
-int TBitmapPicture::ObjectIndex() const
-{
-    if (!m_label)
-        return 0;
-    const auto& objects = m_label->Objects();
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].get() == this)
-            return int(i);
-    return 0;
-}
 
 QByteArray TBitmapPicture::MakePictureName(PrinterFamily family) const
 {
-    const QByteArray index = Sprintf("%.3d", ObjectIndex());
+    const QByteArray index = Sprintf("%.3d", IndexInLabel());
     switch (family) {
     case PrinterFamily::Tsc: return "$BM$" + index + ".PCX";
     case PrinterFamily::Zpl: return "R:$BM$" + index + ".GRF";

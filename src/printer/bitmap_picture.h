@@ -63,7 +63,6 @@ public:
 
 private:
     int Dpi() const;
-    int ObjectIndex() const;
     // The picture as it shows: reversed when Reversed, mirrored when Mirror.
     QImage ScreenImage() const;
     // The object's box in printer dots as the composers size pictures:
