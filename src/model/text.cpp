@@ -175,17 +175,10 @@ void TText::AssignTextPart(const TThermalObject& other)
 void TText::CopyIdentityInto(TText& copy) const
 {
     copy.Text = Text;
-    copy.ID = ID;
-    copy.ObjectName = ObjectName;
-    copy.Side = Side;
     copy.Field = Field;
-    copy.DateOffsetField = DateOffsetField;
-    copy.MultiplierField = MultiplierField;
-    copy.PrevInvisible = PrevInvisible;
     copy.Date = Date;
-    copy.StartValue = StartValue;
     copy.SetBoundsMM(LeftMM, TopMM, WidthMM, HeightMM);
-    copy.SetModified(Modified());
+    CopyIdentityTo(copy);
 }
 
 void TText::AssignFrom(const TThermalObject& other)

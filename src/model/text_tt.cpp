@@ -165,14 +165,9 @@ void TTextTT::FillClone(TTextTT& copy) const
 {
     copy.TThermalObject::AssignFrom(*this);
     copy.CopyTextTT(*this);
-    copy.ID = ID;
-    copy.ObjectName = ObjectName;
-    copy.Side = Side;
-    copy.DateOffsetField = DateOffsetField;
-    copy.MultiplierField = MultiplierField;
     copy.Lines = Lines;
     copy.GraphicName = GraphicName;
-    copy.SetModified(Modified());
+    CopyIdentityTo(copy);
 }
 
 std::unique_ptr<TThermalObject> TTextTT::Clone() const

@@ -444,3 +444,15 @@ int TThermalObject::IndexInLabel() const
             return int(i);
     return 0;
 }
+
+void TThermalObject::CopyIdentityTo(TThermalObject& copy) const
+{
+    copy.ID = ID;
+    copy.ObjectName = ObjectName;
+    copy.Side = Side;
+    copy.DateOffsetField = DateOffsetField;
+    copy.MultiplierField = MultiplierField;
+    copy.PrevInvisible = PrevInvisible;
+    copy.StartValue = StartValue;
+    copy.SetModified(Modified());
+}

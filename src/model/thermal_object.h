@@ -226,6 +226,9 @@ protected:
     void WriteBinaryBase(BinaryWriter& out, int version) const;
     void ReadOldBinaryBase(BinaryReader& in);
     void AssignBase(const TThermalObject& other);
+    // What an exact copy (undo, clipboard) needs beyond AssignFrom: the
+    // identity and the values AssignFrom leaves alone, and the modified flag.
+    void CopyIdentityTo(TThermalObject& copy) const;
     // Advanced subclasses: add this object to the clients of its first source.
     void LinkToFirstSource();
 

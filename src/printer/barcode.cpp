@@ -313,15 +313,8 @@ void TBarCode::CopyInto(TBarCode& copy) const
     // A copy for undo or the clipboard must not add itself to its source's
     // clients a second time, so the plain copy is used for every class.
     copy.TBarCode::AssignFrom(*this);
-    copy.ID = ID;
-    copy.ObjectName = ObjectName;
-    copy.Side = Side;
-    copy.DateOffsetField = DateOffsetField;
-    copy.MultiplierField = MultiplierField;
     copy.HexCounter = HexCounter;
-    copy.PrevInvisible = PrevInvisible;
-    copy.StartValue = StartValue;
-    copy.SetModified(Modified());
+    CopyIdentityTo(copy);
 }
 
 std::unique_ptr<TThermalObject> TBarCode::Clone() const

@@ -327,10 +327,7 @@ std::unique_ptr<TThermalObject> TBitmapPicture::Clone() const
 {
     auto copy = std::make_unique<TBitmapPicture>(m_label);
     copy->AssignFrom(*this);
-    copy->ID = ID;
-    copy->ObjectName = ObjectName;
-    copy->Side = Side;
-    copy->SetModified(Modified());
+    CopyIdentityTo(*copy);
     return copy;
 }
 

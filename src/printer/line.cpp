@@ -12,10 +12,7 @@ std::unique_ptr<TThermalObject> TLine::Clone() const
 {
     auto copy = std::make_unique<TLine>(m_label);
     copy->AssignFrom(*this);
-    copy->ID = ID;
-    copy->ObjectName = ObjectName;
-    copy->Side = Side;
-    copy->SetModified(Modified());
+    CopyIdentityTo(*copy);
     return copy;
 }
 

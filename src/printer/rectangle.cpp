@@ -67,10 +67,7 @@ std::unique_ptr<TThermalObject> TRectangle::Clone() const
 {
     auto copy = std::make_unique<TRectangle>(m_label);
     copy->AssignFrom(*this);
-    copy->ID = ID;
-    copy->ObjectName = ObjectName;
-    copy->Side = Side;
-    copy->SetModified(Modified());
+    CopyIdentityTo(*copy);
     return copy;
 }
 
