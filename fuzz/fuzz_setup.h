@@ -2,7 +2,10 @@
 // What every label-file fuzz target needs before its first input: an
 // offscreen application (text kinds measure fonts), a private program
 // folder, and a prompter that answers without a word.
+#include "core/errors.h"
 #include "core/prompter.h"
+#include "model/label.h"
+#include "model/label_file.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -39,4 +42,21 @@ inline void FuzzSetup()
 inline QByteArray FuzzBytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// One input through one label reader: it may refuse the bytes, never crash
+// or allocate without bound; whatever it accepts must write back in both
+// formats.
+template <typename Reader>
+int FuzzLabelReader(Reader read, const uint8_t* data, size_t size, const QString& fileName)
+{
+    TLabel label;
+    try {
+        read(label, FuzzBytes(data, size), fileName, CreateObject, false);
+    } catch (const TagoraError&) {
+        return 0;
+    }
+    (void)WriteLabelRecord(label);
+    (void)WriteLabelXml(label);
+    return 0;
 }

@@ -1,10 +1,5 @@
-// The XML label reader on arbitrary bytes: it may refuse them, never
-// crash or allocate without bound; whatever it accepts must write back.
+// The XML label reader on arbitrary bytes.
 #include "fuzz_setup.h"
-
-#include "core/errors.h"
-#include "model/label.h"
-#include "model/label_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -14,13 +9,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TLabel label;
-    try {
-        ReadLabelXml(label, FuzzBytes(data, size), QStringLiteral("fuzz.xml"), CreateObject, false);
-    } catch (const TagoraError&) {
-        return 0;
-    }
-    (void)WriteLabelRecord(label);
-    (void)WriteLabelXml(label);
-    return 0;
+    return FuzzLabelReader(ReadLabelXml, data, size, QStringLiteral("fuzz.xml"));
 }
