@@ -56,17 +56,7 @@ std::unique_ptr<TThermalObject> TAdvancedNumerator::Clone() const
 void TAdvancedNumerator::ReadOldBinary(BinaryReader& in)
 {
     ReadNumeratorPartOld(in);
-    const int n = in.int16();
-    for (int i = 0; i < n; ++i) {
-        const QString name = in.shortString();
-        if (i < Sources.size())
-            Sources[i] = IsNoneWord(name) ? NoneWord() : name;
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        const QString separator = in.shortString();
-        if (i < Separators.size())
-            Separators[i] = separator;
-    }
+    ReadOldSourceList(in);
     SetText(Text);
     SetModified(false);
 }

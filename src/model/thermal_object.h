@@ -225,6 +225,9 @@ protected:
     void ReadBinaryBase(BinaryReader& in, int version);
     void WriteBinaryBase(BinaryWriter& out, int version) const;
     void ReadOldBinaryBase(BinaryReader& in);
+    // Version-0 records of the advanced kinds: a 2-byte count n, n source
+    // names, then the n - 1 separators between them.
+    void ReadOldSourceList(BinaryReader& in);
     void AssignBase(const TThermalObject& other);
     // What an exact copy (undo, clipboard) needs beyond AssignFrom: the
     // identity and the values AssignFrom leaves alone, and the modified flag.

@@ -366,3 +366,18 @@ void TThermalObject::ReadOldBinary(BinaryReader& in)
 {
     ReadOldBinaryBase(in);
 }
+
+void TThermalObject::ReadOldSourceList(BinaryReader& in)
+{
+    const int n = in.int16();
+    for (int i = 0; i < n; ++i) {
+        const QString name = in.shortString();
+        if (i < Sources.size())
+            Sources[i] = IsNoneWord(name) ? NoneWord() : name;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        const QString separator = in.shortString();
+        if (i < Separators.size())
+            Separators[i] = separator;
+    }
+}

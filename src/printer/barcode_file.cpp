@@ -181,17 +181,5 @@ void TBarCode::ReadOldBinary(BinaryReader& in)
 void TAdvancedBarCode::ReadOldBinary(BinaryReader& in)
 {
     TBarCode::ReadOldBinary(in);
-    // The composed barcode's sources follow in the same layout as the
-    // advanced counter's: n names, then the n - 1 separators between them.
-    const int16_t n = in.int16();
-    for (int i = 0; i < n; ++i) {
-        const QString name = in.shortString();
-        if (i < Sources.size())
-            Sources[i] = IsNoneWord(name) ? NoneWord() : name;
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        const QString separator = in.shortString();
-        if (i < Separators.size())
-            Separators[i] = separator;
-    }
+    ReadOldSourceList(in);
 }
