@@ -2,7 +2,7 @@
 // (zint encoding plus drawing) and writing one barcode command per label
 // of a long job.
 #include "model/label.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 #include "printer/barcode_commands.h"
 
 #include <QGuiApplication>

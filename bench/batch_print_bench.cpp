@@ -5,7 +5,7 @@
 #include "model/label.h"
 #include "model/label_file.h"
 #include "model/numerator.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 #include "printer/thermal_printer.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // Encoding speed of the picture formats, in megabytes of 1-bit input a second.
-#include "printer/bitmap_routines.h"
-#include "printer/grf_image.h"
-#include "printer/hex_image.h"
-#include "printer/pcx_encoder.h"
+#include "core/bitmap_routines.h"
+#include "core/grf_image.h"
+#include "core/hex_image.h"
+#include "core/pcx_encoder.h"
 
 #include <benchmark/benchmark.h>
 

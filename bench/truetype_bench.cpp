@@ -3,8 +3,8 @@
 // and as GRF (ZPL).
 #include "model/label.h"
 #include "model/text_tt.h"
-#include "printer/grf_image.h"
-#include "printer/pcx_encoder.h"
+#include "core/grf_image.h"
+#include "core/pcx_encoder.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Tagora: label designer and label printing station.
 #include "core/ini_file.h"
 #include "core/prompter.h"
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 #include "printing/batch_print.h"
 #include "printing/command_line.h"
 #include "printing/label_tables.h"

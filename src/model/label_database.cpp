@@ -4,7 +4,7 @@
 #include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "core/prompter.h"
-#include "data/database_binding.h"
+#include "model/database_binding.h"
 #include "data/dataset.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"

@@ -4,7 +4,7 @@
 #include "model/label_file.h"
 
 #include "core/errors.h"
-#include "data/database_binding.h"
+#include "model/database_binding.h"
 #include "core/ini_file.h"
 #include "core/prompter.h"
 #include "model/label.h"

@@ -6,7 +6,7 @@
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/label_database.h"
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
 

@@ -1,6 +1,6 @@
 #include "model/numerator.h"
 
-#include "data/record_values.h"
+#include "model/record_values.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/xml_values.h"

@@ -6,10 +6,10 @@
 #include "model/numerator.h"
 #include "model/text_tt.h"
 #include "model/thermal_object.h"
-#include "printer/barcode.h"
-#include "printer/bitmap_picture.h"
-#include "printer/line.h"
-#include "printer/rectangle.h"
+#include "model/barcode.h"
+#include "model/bitmap_picture.h"
+#include "model/line.h"
+#include "model/rectangle.h"
 
 // One line per object kind: each kind's unit adds its own case.
 std::unique_ptr<TThermalObject> CreateObject(int typeCode, TLabel* label)

@@ -1,7 +1,7 @@
 #include "model/printer_font.h"
 
 #include "core/rounding.h"
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 
 #include <QFontMetrics>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "model/text_tt_render.h"
 
 #include "core/rounding.h"
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 
 #include <QFontMetrics>
 #include <QPainter>

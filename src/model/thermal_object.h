@@ -3,7 +3,7 @@
 // and moves it; the label owns it; it asks its label (never a global "active
 // window") for label size, side, direction, printer model, data set and
 // printer driver.
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 
 #include <QByteArray>
 #include <QColor>

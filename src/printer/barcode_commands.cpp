@@ -5,7 +5,7 @@
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "model/label.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 #include "printer/thermal_printer.h"
 
 #include <algorithm>

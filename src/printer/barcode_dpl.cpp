@@ -6,7 +6,7 @@
 
 #include "core/rounding.h"
 #include "core/strformat.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 #include "printer/thermal_printer.h"
 #include "printing/print_state.h"
 

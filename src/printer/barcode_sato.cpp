@@ -3,7 +3,7 @@
 
 #include "core/strformat.h"
 #include "model/label.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 
 using namespace barcode_cmd;
 

@@ -5,7 +5,7 @@
 #include "printer/barcode_commands.h"
 
 #include "core/strformat.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 
 using namespace barcode_cmd;
 

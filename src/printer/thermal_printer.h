@@ -2,7 +2,7 @@
 // The object through which every byte reaches a label printer: the model it
 // drives, the port it writes to, picture downloads, memory services and the
 // DPL command vocabulary.
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 #include "printer/port_device.h"
 
 #include <QByteArray>

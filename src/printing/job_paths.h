@@ -4,7 +4,7 @@
 // the one rule they share for printing PrintQuantity labels of the current
 // values: a batch the printer counts, or label by label when the printer
 // cannot advance the label's content.
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 
 #include <cstdint>
 #include <memory>

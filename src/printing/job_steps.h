@@ -2,7 +2,7 @@
 // The steps every job composer shares: label geometry along and across the
 // feed, the column loop with its per-object call, and the graphics pre-pass.
 // Each composer adds only its own framing.
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
-#include "printer/bitmap_picture.h"
+#include "model/bitmap_picture.h"
 #include "printing/job_paths.h"
 #include "printing/print_state.h"
 

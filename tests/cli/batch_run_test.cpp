@@ -6,7 +6,7 @@
 #include "model/label_document.h"
 #include "model/label_file.h"
 #include "model/numerator.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
 #include "printing/job_paths.h"

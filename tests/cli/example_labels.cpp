@@ -3,10 +3,10 @@
 #include "model/label.h"
 #include "model/numerator.h"
 #include "model/text_tt.h"
-#include "printer/barcode.h"
-#include "printer/bitmap_picture.h"
-#include "printer/line.h"
-#include "printer/rectangle.h"
+#include "model/barcode.h"
+#include "model/bitmap_picture.h"
+#include "model/line.h"
+#include "model/rectangle.h"
 #include "printer/thermal_printer.h"
 
 #include <QPainter>

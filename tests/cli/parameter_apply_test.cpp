@@ -6,7 +6,7 @@
 #include "model/label.h"
 #include "model/numerator.h"
 #include "model/text_tt.h"
-#include "printer/bitmap_picture.h"
+#include "model/bitmap_picture.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
 #include "printing/parameter_apply.h"

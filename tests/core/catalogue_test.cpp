@@ -1,4 +1,4 @@
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

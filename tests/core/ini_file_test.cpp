@@ -1,5 +1,5 @@
 #include "core/ini_file.h"
-#include "printer/catalogue.h"
+#include "core/catalogue.h"
 #include "support/test_env.h"
 
 #include <QDir>

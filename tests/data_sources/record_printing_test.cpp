@@ -1,7 +1,7 @@
 // Printing from records through the print command with real tables of
 // every kind: which records reach which label and column, quantities from
 // a field, chosen rows by bookmark, and the fast database mode.
-#include "data/database_binding.h"
+#include "model/database_binding.h"
 #include "data/dataset.h"
 #include "data_files.h"
 #include "model/numerator.h"

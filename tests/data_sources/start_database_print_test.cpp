@@ -1,8 +1,8 @@
 // A start-database row printed through the print engine: the label's own
 // language, the asked number of labels, one copy, pictures sent.
 #include "core/ini_file.h"
-#include "data/database_binding.h"
-#include "data/start_database_print.h"
+#include "model/database_binding.h"
+#include "printing/start_database_print.h"
 #include "data_files.h"
 #include "model/label.h"
 #include "model/numerator.h"

@@ -2,8 +2,8 @@
 // the row's label, looking the key up in the label's table and printing.
 #include "core/errors.h"
 #include "core/ini_file.h"
-#include "data/database_binding.h"
-#include "data/start_database.h"
+#include "model/database_binding.h"
+#include "printing/start_database.h"
 #include "data_files.h"
 #include "model/label.h"
 #include "support/test_env.h"

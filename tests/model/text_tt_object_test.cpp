@@ -5,9 +5,9 @@
 #include "model/advanced_text_tt.h"
 #include "model/binary_stream.h"
 #include "model/text_tt.h"
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 #include "printer/graphics_fixture.h"
-#include "printer/rectangle.h"
+#include "model/rectangle.h"
 #include "printing/print_state.h"
 
 #include <QPainter>

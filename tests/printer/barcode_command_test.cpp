@@ -4,7 +4,7 @@
 // that is x 80, y 160 and 203 dots high; for DPL row 18, column 39.
 #include "core/ini_file.h"
 #include "model/label.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 #include "printer/barcode_commands.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"

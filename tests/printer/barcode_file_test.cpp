@@ -2,7 +2,7 @@
 // version-0 records, and the subset letter / PDF417 parameters in "Text".
 #include "model/binary_stream.h"
 #include "model/label.h"
-#include "printer/barcode.h"
+#include "model/barcode.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

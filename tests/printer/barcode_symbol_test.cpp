@@ -2,9 +2,9 @@
 // their values (read with zxing-cpp), and the drawing follows the object:
 // box, turn, interpretation line.
 #include "model/label.h"
-#include "printer/barcode.h"
-#include "printer/barcode_modules.h"
-#include "printer/barcode_symbol.h"
+#include "model/barcode.h"
+#include "model/barcode_modules.h"
+#include "model/barcode_symbol.h"
 #include "support/test_env.h"
 
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "model/date_format.h"
 #include "model/label.h"
 #include "model/object_factory.h"
-#include "printer/barcode.h"
-#include "printer/barcode_kinds.h"
-#include "printer/barcode_modules.h"
+#include "model/barcode.h"
+#include "model/barcode_kinds.h"
+#include "model/barcode_modules.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "mono_pattern.h"
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 
 #include <gtest/gtest.h>
 

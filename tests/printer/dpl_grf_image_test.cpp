@@ -1,6 +1,6 @@
 #include "mono_pattern.h"
-#include "printer/grf_image.h"
-#include "printer/hex_image.h"
+#include "core/grf_image.h"
+#include "core/hex_image.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "model/advanced_text_tt.h"
 #include "model/binary_stream.h"
 #include "model/object_factory.h"
-#include "printer/bitmap_picture.h"
-#include "printer/line.h"
-#include "printer/rectangle.h"
+#include "model/bitmap_picture.h"
+#include "model/line.h"
+#include "model/rectangle.h"
 
 #include <QImage>
 #include <QPainter>

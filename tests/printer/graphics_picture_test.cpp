@@ -2,9 +2,9 @@
 #include "core/ini_file.h"
 #include "graphics_fixture.h"
 #include "model/binary_stream.h"
-#include "printer/bitmap_picture.h"
-#include "printer/bitmap_routines.h"
-#include "printer/picture_folder.h"
+#include "model/bitmap_picture.h"
+#include "core/bitmap_routines.h"
+#include "model/picture_folder.h"
 
 #include <QDir>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 // Builds small 1-bit pictures from rows of text: '#' black, anything else white.
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "mono_pattern.h"
-#include "printer/pcx_encoder.h"
+#include "core/pcx_encoder.h"
 
 #include <gtest/gtest.h>
 

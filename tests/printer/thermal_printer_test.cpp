@@ -2,7 +2,7 @@
 #include "core/ini_file.h"
 #include "mono_pattern.h"
 #include "printer/dpl_vocabulary.h"
-#include "printer/pcx_encoder.h"
+#include "core/pcx_encoder.h"
 #include "printer/thermal_printer.h"
 #include "scripted_port.h"
 #include "settings/lang_resource.h"

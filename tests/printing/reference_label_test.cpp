@@ -6,8 +6,8 @@
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "model/numerator.h"
-#include "printer/line.h"
-#include "printer/rectangle.h"
+#include "model/line.h"
+#include "model/rectangle.h"
 #include "printing/composers.h"
 #include "printing_fixture.h"
 

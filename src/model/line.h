@@ -1,6 +1,6 @@
 #pragma once
 // A filled bar: horizontal when it is at least as wide as high.
-#include "printer/rectangle.h"
+#include "model/rectangle.h"
 
 class TLine : public TRectangle {
 public:

@@ -1,4 +1,4 @@
-#include "data/start_database_print.h"
+#include "printing/start_database_print.h"
 
 #include "core/errors.h"
 #include "core/prompter.h"

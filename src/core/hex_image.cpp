@@ -1,7 +1,7 @@
-#include "printer/hex_image.h"
+#include "core/hex_image.h"
 
 #include "core/strformat.h"
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 
 #include <algorithm>
 #include <vector>

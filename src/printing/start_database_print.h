@@ -2,7 +2,7 @@
 // The print engine's side of a start-database print: the label's values
 // refreshed, the questions before printing, and a job of the asked number
 // of labels with the composer of the label's own printer language.
-#include "data/start_database.h"
+#include "printing/start_database.h"
 
 struct PrintState;
 class PrintInteraction;

@@ -1,4 +1,4 @@
-#include "printer/barcode_kinds.h"
+#include "model/barcode_kinds.h"
 
 #include "model/check_letters.h"
 

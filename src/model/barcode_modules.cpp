@@ -1,4 +1,4 @@
-#include "printer/barcode_modules.h"
+#include "model/barcode_modules.h"
 
 #include <array>
 

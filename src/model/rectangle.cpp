@@ -1,4 +1,4 @@
-#include "printer/rectangle.h"
+#include "model/rectangle.h"
 
 #include "core/rounding.h"
 #include "core/strformat.h"

@@ -1,4 +1,4 @@
-#include "printer/picture_folder.h"
+#include "model/picture_folder.h"
 
 #include "core/ini_file.h"
 #include "core/program_folder.h"

@@ -1,4 +1,4 @@
-#include "printer/line.h"
+#include "model/line.h"
 
 #include "core/rounding.h"
 #include "core/strformat.h"

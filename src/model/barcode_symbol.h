@@ -2,7 +2,7 @@
 // The module pattern of a barcode symbol, from zint for every kind except
 // the Code 128 kinds, which are built from the program's own codewords so
 // that its escapes mean what they mean on the label printers.
-#include "printer/barcode_kinds.h"
+#include "model/barcode_kinds.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "printer/pcx_encoder.h"
+#include "core/pcx_encoder.h"
 
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "printer/grf_image.h"
+#include "core/grf_image.h"
 
 #include "core/strformat.h"
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // How wide a barcode is in modules (narrow elements), and the Code 128
 // codewords of a value written with the program's escapes: "&G" FNC1,
 // "&D" to subset C, "&E"/"&F" from C back to B/A.
-#include "printer/barcode_kinds.h"
+#include "model/barcode_kinds.h"
 
 #include <QString>
 #include <vector>

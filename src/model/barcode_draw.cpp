@@ -1,8 +1,8 @@
-#include "printer/barcode_draw.h"
+#include "model/barcode_draw.h"
 
 #include "core/rounding.h"
-#include "printer/barcode.h"
-#include "printer/barcode_symbol.h"
+#include "model/barcode.h"
+#include "model/barcode_symbol.h"
 
 #include <QFont>
 #include <QPainter>

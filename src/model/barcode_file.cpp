@@ -1,5 +1,5 @@
 // The barcode's own part of the label file records.
-#include "printer/barcode.h"
+#include "model/barcode.h"
 
 #include "core/strformat.h"
 #include "model/binary_stream.h"

@@ -1,4 +1,4 @@
-#include "printer/bitmap_routines.h"
+#include "core/bitmap_routines.h"
 
 #include <algorithm>
 #include <vector>

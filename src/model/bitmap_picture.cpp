@@ -1,15 +1,15 @@
-#include "printer/bitmap_picture.h"
+#include "model/bitmap_picture.h"
 
 #include "core/code_page.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
-#include "data/record_values.h"
+#include "model/record_values.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/xml_values.h"
-#include "printer/bitmap_routines.h"
-#include "printer/grf_image.h"
-#include "printer/picture_folder.h"
+#include "core/bitmap_routines.h"
+#include "core/grf_image.h"
+#include "model/picture_folder.h"
 #include "printer/thermal_printer.h"
 
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "data/start_database.h"
+#include "printing/start_database.h"
 
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "core/prompter.h"
 #include "data/connection_templates.h"
-#include "data/database_binding.h"
+#include "model/database_binding.h"
 #include "data/dataset_factory.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"

@@ -1,6 +1,6 @@
-#include "printer/barcode_symbol.h"
+#include "model/barcode_symbol.h"
 
-#include "printer/barcode_modules.h"
+#include "model/barcode_modules.h"
 
 #include <zint.h>
 

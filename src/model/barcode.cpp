@@ -1,4 +1,4 @@
-#include "printer/barcode.h"
+#include "model/barcode.h"
 
 #include "core/lenient_number.h"
 #include "core/prompter.h"
@@ -7,7 +7,7 @@
 #include "data/dataset.h"
 #include "model/date_format.h"
 #include "model/label.h"
-#include "printer/barcode_modules.h"
+#include "model/barcode_modules.h"
 #include "settings/lang_resource.h"
 
 #include <algorithm>

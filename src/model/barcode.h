@@ -3,7 +3,7 @@
 // object's text; the retail kinds keep their check digit in it and hide it
 // from GetText. The object sizes itself from its content (FitWidth).
 #include "model/thermal_object.h"
-#include "printer/barcode_kinds.h"
+#include "model/barcode_kinds.h"
 
 class TBarCode : public TThermalObject {
 public:

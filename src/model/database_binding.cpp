@@ -1,4 +1,4 @@
-#include "data/database_binding.h"
+#include "model/database_binding.h"
 
 #include "core/errors.h"
 #include "core/ini_file.h"

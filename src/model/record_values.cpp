@@ -1,4 +1,4 @@
-#include "data/record_values.h"
+#include "model/record_values.h"
 
 #include "core/code_page.h"
 #include "core/ini_file.h"
