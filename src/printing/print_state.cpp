@@ -8,11 +8,6 @@ PrintState& GlobalPrintState()
     return state;
 }
 
-bool WalksRecords(RecordMode mode)
-{
-    return mode != RecordMode::CurrentRecord && mode != RecordMode::ChosenRecords;
-}
-
 void ReadStartupPrintSettings(PrintState& state)
 {
     const TIniFile ini = TIniFile::Program();

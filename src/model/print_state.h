@@ -1,0 +1,54 @@
+#pragma once
+// The state of the print in progress: one instance owned by the application
+// context and handed to the engine, the composers and, with every object's
+// call, to the printer commands of the objects.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// Which records of a bound label a print takes (the print dialog's choice).
+enum class RecordMode : uint8_t {
+    CurrentRecord = 0,
+    FromCurrentCount = 1,  // from the current record, a number of labels
+    AllFromCurrent = 2,
+    Range = 3,
+    ChosenRecords = 4,
+    AllRecords = 5,
+};
+
+struct PrintState {
+    int PrintQuantity = 3;          // labels of the current job
+    bool SendBitmaps = false;       // download pictures and TrueType texts first
+    bool DontClearPrinterMemory = false;
+    bool FastDatabasePrinting = false;
+    bool FirstFastRecord = true;    // until the first record of a fast job is sent
+    QString GraphicsNamePrefix = QStringLiteral("$BM$");
+    bool StopRequested = false;     // Esc / Ctrl+C: end the job between labels
+
+    // The record mode of the print in progress. The composers fill further
+    // columns from further records only in the modes that walk the table.
+    RecordMode Mode = RecordMode::CurrentRecord;
+    // How many more records the columns of the current job may consume
+    // (a range or a count ends inside a row of columns); -1: no limit.
+    int64_t RecordsLeft = -1;
+    // Records the columns of the current job moved past.
+    int64_t RecordsTaken = 0;
+
+    // What the print dialog keeps from one print to the next.
+    int DialogQuantity = 1;
+    int RangeFrom = 1;
+    int RangeTo = 1;
+    int RangeCount = 1;
+    // Labels of each record in the record loop when the label takes no
+    // quantity from a field (the command line's --quantity; 1 otherwise).
+    int RecordQuantity = 1;
+
+    // The main window's copy of the cutting choice, updated by every print
+    // and written to the settings file at exit.
+    uint8_t Cutting = 0;
+    int CutEvery = 1;
+};
+
+// True for the record modes in which a job's further columns (and the record
+// loop) walk forward through the table.
+bool WalksRecords(RecordMode mode);
