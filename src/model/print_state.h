@@ -4,6 +4,7 @@
 // call, to the printer commands of the objects.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 // Which records of a bound label a print takes (the print dialog's choice).
@@ -16,6 +17,41 @@ enum class RecordMode : uint8_t {
     AllRecords = 5,
 };
 
+// The request to end a print between two labels. Set from another thread
+// (a window's Esc while a job runs) or from a signal handler, read by the
+// print loops: a lock-free atomic, which both may touch. Copying a state
+// copies the request as it stands.
+class StopFlag {
+public:
+    StopFlag() = default;
+    StopFlag(const StopFlag& other) : m_on(other.m_on.load()) {}
+    StopFlag& operator=(const StopFlag& other)
+    {
+        m_on.store(other.m_on.load());
+        return *this;
+    }
+    StopFlag& operator=(bool on)
+    {
+        m_on.store(on);
+        return *this;
+    }
+    operator bool() const { return m_on.load(std::memory_order_relaxed); }
+    std::atomic<bool>* Raw() { return &m_on; }
+
+private:
+    std::atomic<bool> m_on{false};
+    static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the flag");
+};
+
+// Told where a print stands. `done` of `total` records in the record loops,
+// labels in the label-by-label loop; `total` is 0 when the loop cannot know
+// it in advance.
+class PrintProgress {
+public:
+    virtual ~PrintProgress() = default;
+    virtual void Progress(int64_t done, int64_t total) = 0;
+};
+
 struct PrintState {
     int PrintQuantity = 3;          // labels of the current job
     bool SendBitmaps = false;       // download pictures and TrueType texts first
@@ -23,7 +59,10 @@ struct PrintState {
     bool FastDatabasePrinting = false;
     bool FirstFastRecord = true;    // until the first record of a fast job is sent
     QString GraphicsNamePrefix = QStringLiteral("$BM$");
-    bool StopRequested = false;     // Esc / Ctrl+C: end the job between labels
+    StopFlag StopRequested;         // Esc / Ctrl+C: end the job between labels
+    // Where the loops report their progress while a print runs (the
+    // print command's interaction); none when null.
+    PrintProgress* Progress = nullptr;
 
     // The record mode of the print in progress. The composers fill further
     // columns from further records only in the modes that walk the table.

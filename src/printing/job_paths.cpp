@@ -137,6 +137,27 @@ PathResult Finished(JobOutput& output, PathResult result)
     return output.Finish() ? result : PathResult::NotDelivered;
 }
 
+void ReportProgress(const PrintState& state, int64_t done, int64_t total)
+{
+    if (state.Progress)
+        state.Progress->Progress(done, total);
+}
+
+// Records the record loop will take from where it starts: the range or the
+// count, else the rest of the table (0 when the table cannot say).
+int64_t RecordsToTake(Dataset& data, RecordMode mode, int64_t firstPosition, int64_t last)
+{
+    if (last >= 0)
+        return std::max<int64_t>(0, last - firstPosition + 1);
+    const int64_t count = data.recordCount();
+    if (count <= 0)
+        return 0;
+    if (mode == RecordMode::AllRecords)
+        return count;
+    const int64_t at = data.recNo();
+    return at > 0 ? std::max<int64_t>(0, count - at + 1) : 0;
+}
+
 }  // namespace
 
 namespace {
@@ -168,12 +189,14 @@ private:
 // One pass per distinct label, each printing that label's copies; the
 // counters step between passes and go back to their starts at the end
 // unless they keep their value.
-PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output)
+PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output,
+                           bool reportLabels)
 {
     const bool hostContent = output.HostSideContent();
     HostLoopScope scope(label, state);
     const int copies = std::max(1, label.NoOfCopies);
-    const int64_t passes = CeilDiv(std::max(0, state.PrintQuantity), copies);
+    const int64_t labels = std::max(0, state.PrintQuantity);
+    const int64_t passes = CeilDiv(labels, copies);
     state.PrintQuantity = copies;
     // Every pass prints the same records; the last one leaves the table
     // where a single job would.
@@ -194,19 +217,24 @@ PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily famil
         }
         RunComposer(family, label, state, output.Driver());
         StepCounters(label);
+        if (reportLabels)
+            ReportProgress(state, std::min(labels, pass * copies), labels);
     }
     return PathResult::Done;
 }
 
 }  // namespace
 
-PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output)
+PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output,
+                       bool reportLabels)
 {
     // Decided once for the whole print: the content does not change kind
     // from record to record.
     if (output.HostSide())
-        return RunHostSideLoop(label, state, family, output);
+        return RunHostSideLoop(label, state, family, output, reportLabels);
     RunComposer(family, label, state, output.Driver());
+    if (reportLabels)
+        ReportProgress(state, state.PrintQuantity, state.PrintQuantity);
     // The printer counted the batch; the label follows it.
     if (family != PrinterFamily::Driver)
         AdvanceCounters(label, state.PrintQuantity / std::max(1, label.NoOfCopies));
@@ -240,6 +268,9 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
     default:
         break;
     }
+    const int64_t firstPosition = position;
+    const int64_t total = RecordsToTake(*data, state.Mode, firstPosition, last);
+    ReportProgress(state, 0, total);
     PathResult result = PathResult::Done;
     while (!data->eof() && (last < 0 || position <= last)) {
         if (state.StopRequested) {
@@ -264,6 +295,7 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
             taken = 1;
         }
         position += taken;
+        ReportProgress(state, position - firstPosition, total);
     }
     state.RecordsLeft = -1;
     return Finished(output, result);
@@ -277,6 +309,9 @@ PathResult RunChosenRecords(TLabel& label, PrintState& state, const std::vector<
     const PrinterFamily family = JobFamily(label);
     JobOutput output(label, family);
     PathResult result = PathResult::Done;
+    const int64_t total = int64_t(rows.size());
+    ReportProgress(state, 0, total);
+    int64_t done = 0;
     for (int64_t row : rows) {
         if (state.StopRequested) {
             result = PathResult::Stopped;
@@ -288,6 +323,7 @@ PathResult RunChosenRecords(TLabel& label, PrintState& state, const std::vector<
             result = PathResult::Stopped;
             break;
         }
+        ReportProgress(state, ++done, total);
     }
     return Finished(output, result);
 }
@@ -297,5 +333,5 @@ PathResult RunSingleJob(TLabel& label, PrintState& state)
     NormalizeColumns(label);
     const PrinterFamily family = JobFamily(label);
     JobOutput output(label, family);
-    return Finished(output, PrintLabels(label, state, family, output));
+    return Finished(output, PrintLabels(label, state, family, output, true));
 }

@@ -59,8 +59,11 @@ enum class PathResult { Done, Stopped, NotDelivered };
 // PrintQuantity labels of the label's current values, counters brought to
 // where the printer left them. Stopped: a stop request ended a label-by-
 // label run between two labels.
-// `family` is the output's.
-PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output);
+// `family` is the output's. With `reportLabels` the labels printed are the
+// progress the state's listener hears (a print of one job; the record loops
+// report records instead).
+PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output,
+                       bool reportLabels = false);
 
 // The table's records in the state's record mode (all, all from the current
 // one, a range, or a count from the current one).

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -146,6 +147,13 @@ PrintOutcome RunPath(TLabel& label, PrintState& state, PrintInteraction& interac
 PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteraction& interaction)
 {
     state.StopRequested = false;
+    // The loops tell this print's interaction where they stand, and only
+    // while it runs.
+    struct ProgressScope {
+        PrintState& state;
+        PrintProgress* before;
+        ~ProgressScope() { state.Progress = before; }
+    } progressScope{state, std::exchange(state.Progress, &interaction)};
     try {
         const TIniFile ini = TIniFile::Program();
         if (HasDatabase(label) && label.Data() && ini.ReadBool(kSettings, QStringLiteral("ShowDBWindow"), true)) {

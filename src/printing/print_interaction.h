@@ -32,9 +32,8 @@ struct PrintDialogValues {
     int rangeCount = 1;           // from the current record, this many
 };
 
-class PrintInteraction {
+class PrintInteraction : public PrintProgress {
 public:
-    virtual ~PrintInteraction() = default;
     // The database window in record-choice mode; false when not confirmed.
     virtual bool ChooseRecords(TLabel& label, const QString& caption) = 0;
     // The questions before printing; false when the operator refused.
@@ -47,6 +46,9 @@ public:
     // Kept for existing implementations only: the print command applies the
     // parameter file's first line itself (ApplyBeforePrintLine).
     virtual void ApplyParameterLine(TLabel&, const QString&) {}
+    // Where the print stands, from every record loop and label loop while
+    // it runs (a window shows it and offers to stop).
+    void Progress(int64_t, int64_t) override {}
 };
 
 // No windows: the current record, no questions, the dialog confirmed as the

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -197,22 +198,22 @@ Answer HiddenModePrompter::retryCancel(const QString& caption, const QString& te
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
-// The engine polls StopRequested between labels. A bool store is a single
-// byte write on every platform we build for, which is what a handler may do.
-bool* g_stopFlag = nullptr;
+// The engine polls StopRequested between labels; a lock-free atomic store
+// is what a handler may do.
+std::atomic<bool>* g_stopFlag = nullptr;
 
 extern "C" void OnInterrupt(int)
 {
     g_interrupted = 1;
     if (g_stopFlag)
-        *g_stopFlag = true;
+        g_stopFlag->store(true);
     std::signal(SIGINT, SIG_DFL);
 }
 }  // namespace
 
 void StopPrintOnInterrupt(PrintState& state)
 {
-    g_stopFlag = &state.StopRequested;
+    g_stopFlag = state.StopRequested.Raw();
     std::signal(SIGINT, OnInterrupt);
 }
 

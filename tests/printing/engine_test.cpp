@@ -453,3 +453,85 @@ TEST(StartupPrintSettings, FromTheSettingsFile)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- progress --------------------------------------------------------------------
+
+// What a window would show: every (done, total) the print reported.
+class ProgressRecorder : public HeadlessPrintInteraction {
+public:
+    std::vector<std::pair<int64_t, int64_t>> seen;
+    std::function<void(int64_t)> onProgress;
+    void Progress(int64_t done, int64_t total) override
+    {
+        seen.emplace_back(done, total);
+        if (onProgress)
+            onProgress(done);
+    }
+};
+
+class ProgressTest : public EngineTest {
+protected:
+    ProgressRecorder recorder;
+    PrintOutcome PrintWith(std::function<void(PrintDialogValues&)> dialog)
+    {
+        recorder.dialog = [dialog](PrintDialogValues& v) {
+            dialog(v);
+            return true;
+        };
+        Capture();
+        return EtykietaDrukujClick(label, state, recorder);
+    }
+    using Steps = std::vector<std::pair<int64_t, int64_t>>;
+};
+
+TEST_F(ProgressTest, RecordLoopsReportRecordsOfTheirTotal)
+{
+    BindToRecords(4);
+    EXPECT_EQ(PrintWith([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; }), PrintOutcome::Printed);
+    EXPECT_EQ(recorder.seen, (Steps{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+
+    recorder.seen.clear();
+    EXPECT_EQ(PrintWith([](PrintDialogValues& v) {
+                  v.recordMode = RecordMode::Range;
+                  v.rangeFrom = 2;
+                  v.rangeTo = 3;
+              }),
+              PrintOutcome::Printed);
+    EXPECT_EQ(recorder.seen, (Steps{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(state.Progress, nullptr);  // only while the print runs
+
+    recorder.seen.clear();
+    recorder.selected = {label.Data()->bookmark()};
+    EXPECT_EQ(PrintWith([](PrintDialogValues& v) { v.recordMode = RecordMode::ChosenRecords; }), PrintOutcome::Printed);
+    EXPECT_EQ(recorder.seen, (Steps{{0, 1}, {1, 1}}));
+}
+
+TEST_F(ProgressTest, LabelByLabelReportsLabelsAndAStopFromTheWindowEndsIt)
+{
+    ProbeObject* hex = AddCounter("H", "01");
+    hex->HexCounter = true;
+    EXPECT_EQ(PrintWith([](PrintDialogValues& v) {
+                  v.quantity = 5;
+                  v.copies = 2;
+              }),
+              PrintOutcome::Printed);
+    EXPECT_EQ(recorder.seen, (Steps{{2, 5}, {4, 5}, {5, 5}}));
+
+    // The window's Cancel while the labels go out.
+    recorder.seen.clear();
+    recorder.onProgress = [this](int64_t done) {
+        if (done == 2)
+            state.StopRequested = true;
+    };
+    EXPECT_EQ(PrintWith([](PrintDialogValues& v) {
+                  v.quantity = 5;
+                  v.copies = 1;
+              }),
+              PrintOutcome::Stopped);
+    EXPECT_EQ(recorder.seen, (Steps{{1, 5}, {2, 5}}));
+    EXPECT_EQ(Printed("H").size(), 2);
+}
+
+}  // namespace
