@@ -4,7 +4,6 @@
 #include "core/catalogue.h"
 #include "printing/batch_print.h"
 #include "printing/command_line.h"
-#include "printing/label_tables.h"
 #include "printing/print_state.h"
 #include "printing/startup.h"
 
@@ -75,7 +74,6 @@ int main(int argc, char** argv)
     InstallPrompter(prompter);
     PrintState& state = GlobalPrintState();
     ApplyStartupSettings(TIniFile::Program(), state);
-    InstallLabelTableOpener();
     StopPrintOnInterrupt(state);
     const StartupResult result = command.kind == CommandKind::Batch ? RunBatchPrint(command.batch, state)
                                                                     : RunParameterCommandLine(command.argumentText, state);

@@ -107,8 +107,12 @@ QString ResolveFileCase(const QString& folder, const QString& name)
 QString DatabaseFolderAtLoad(const TLabel& label)
 {
     switch (WhereDatabase()) {
-    case 1:
-        return WithSeparator(FolderPart(label.FullDatabaseName));
+    case 1: {
+        // A stored name without a folder is looked for where the program
+        // runs, not at the root of the file system.
+        const QString folder = FolderPart(label.FullDatabaseName);
+        return WithSeparator(folder.isEmpty() ? QDir::currentPath() : folder);
+    }
     case 2:
         return WithSeparator(DatabasePathSetting());
     case 3:
@@ -204,11 +208,11 @@ bool OpenDatabaseConnection(TLabel& label, const QString& connection)
     return OpenInto(label, source, label.AccessTableName);
 }
 
-void OpenDatabaseAtLoad(TLabel& label)
+bool OpenDatabaseAtLoad(TLabel& label)
 {
     label.SetData(nullptr);
     if (!NamesDatabase(label.FullDatabaseName))
-        return;
+        return false;
 
     // A label bound through a connection string reopens through it.
     if (IsConnectionString(label.FullDatabaseName)) {
@@ -216,57 +220,67 @@ void OpenDatabaseAtLoad(TLabel& label)
         if (label.AccessTableName.isEmpty()) {
             QStringList tables;
             if (!ListTablesOrReport(source, &tables))
-                return;
+                return false;
             const int choice = ChooseTable(tables);
             label.AccessTableName = choice >= 0 && choice < tables.size() ? tables[choice] : tables.value(0);
         }
-        if (!label.AccessTableName.isEmpty())
-            OpenInto(label, source, label.AccessTableName);
-        return;
+        return !label.AccessTableName.isEmpty() && OpenInto(label, source, label.AccessTableName);
     }
+    return OpenLabelTableFile(label, LabelDataFilePath(label));
+}
 
+QString LabelDataFilePath(const TLabel& label)
+{
     const QString folder = DatabaseFolderAtLoad(label);
-    const QString fileName = ResolveFileCase(folder, FileNamePart(label.FullDatabaseName));
-    const QString path = folder + fileName;
+    return folder + ResolveFileCase(folder, FileNamePart(label.FullDatabaseName));
+}
+
+bool OpenLabelTableFile(TLabel& label, const QString& path)
+{
+    label.SetData(nullptr);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        CurrentPrompter().message(WarningCaption(), GetLangText(QStringLiteral("strFileNotFound")).replace(QLatin1String("%s"), path));
+        return false;
+    }
+    const QString fileName = info.fileName();
+    const QString folder = WithSeparator(info.absolutePath());
     const QString ext = Upper(fileName);
 
-    if (!QFileInfo(path).isFile()) {
-        CurrentPrompter().message(WarningCaption(), GetLangText(QStringLiteral("strFileNotFound")).replace(QLatin1String("%s"), path));
-        return;
-    }
-
     DataSource source;
-    QString table;
+    QString table = fileName;
     if (ext == QLatin1String("DAT")) {
         source = DataSourceFor(path);
         source.kind = DataSourceKind::Embedded;
-        table = fileName;
     } else if (ext == QLatin1String("DBF") && label.FoxPro) {
         source = DataSourceFromConnectionString(QStringLiteral("Provider=VFPOLEDB.1;Data Source=") + folder
                                                 + QStringLiteral(";Password=\"\";Collating Sequence=MACHINE;"));
-        table = fileName;
-    } else if (ext == QLatin1String("MDB") || ext == QLatin1String("XLS") || ext == QLatin1String("TXT")) {
-        const QString connection = ext == QLatin1String("MDB")   ? AccessConnectionString(path)
-                                   : ext == QLatin1String("XLS") ? ExcelConnectionString(path, label.ColumnNamesInFirstRow)
-                                                                 : TextConnectionString(folder);
+    } else if (ext == QLatin1String("TXT") || ext == QLatin1String("CSV") || ext == QLatin1String("TAB")) {
+        // Delimited text: the file the label names is its table, whatever
+        // letter case the stored name had.
+        source = DataSourceFromConnectionString(TextConnectionString(folder));
+    } else if (ext == QLatin1String("MDB") || ext == QLatin1String("XLS")) {
+        const QString connection = ext == QLatin1String("MDB") ? AccessConnectionString(path)
+                                                               : ExcelConnectionString(path, label.ColumnNamesInFirstRow);
         source = DataSourceFromConnectionString(connection);
-        if (label.AccessTableName.isEmpty()) {
-            // Shown once; whatever is selected, even after Cancel, is taken.
-            QStringList tables;
-            if (!ListTablesOrReport(source, &tables))
-                return;
+        QStringList tables;
+        if (!ListTablesOrReport(source, &tables))
+            return false;
+        // The label's own table when the file has it; otherwise the table
+        // chooser, shown once: whatever is selected, even after Cancel, is
+        // taken.
+        if (!tables.contains(label.AccessTableName)) {
             const int choice = ChooseTable(tables);
             label.AccessTableName = choice >= 0 && choice < tables.size() ? tables[choice] : tables.value(0);
         }
         table = label.AccessTableName;
         if (table.isEmpty())
-            return;
+            return false;
     } else {
         source = DataSourceFor(path);
         source.kind = ext == QLatin1String("DBF") ? DataSourceKind::DBase : DataSourceKind::Other;
-        table = fileName;
     }
-    OpenInto(label, source, table);
+    return OpenInto(label, source, table);
 }
 
 bool RefreshTable(TLabel& label)

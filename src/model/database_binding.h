@@ -37,10 +37,21 @@ bool OpenDatabaseFile(TLabel& label, const QString& path);
 // The data-link command: `connection` goes into FullDatabaseName and
 // ADOConnectionString; the operator chooses the table.
 bool OpenDatabaseConnection(TLabel& label, const QString& connection);
-// Called by the label file readers once the label's properties are read.
-// A missing data file is reported with strFileNotFound; the label stays
-// usable without data either way.
-void OpenDatabaseAtLoad(TLabel& label);
+// Called by the label file readers once the label's properties are read,
+// and by every other path that opens a label's own table (the command line
+// included), so all of them find the same file. A missing data file is
+// reported with strFileNotFound; the label stays usable without data
+// either way. True when the table is open.
+bool OpenDatabaseAtLoad(TLabel& label);
+// The label's data file where the loader looks for it: the WhereDatabase
+// folder and the stored file name, in the letter case the folder has it.
+QString LabelDataFilePath(const TLabel& label);
+// Opens `path` as the label's table by the kind its extension names
+// (".DAT", ".MDB", ".XLS", ".TXT"/".CSV"/".TAB", ".DBF", FoxPro when the
+// label says so). A database or workbook gives the label's own table when
+// it has one of that name, else the table chooser's choice. Failures are
+// reported and leave the label without data; true when the table is open.
+bool OpenLabelTableFile(TLabel& label, const QString& path);
 // Reads the label's table again and goes back to the record number it was
 // on (the browse window shows fresh data). An engine error is shown and
 // leaves the label without data; false then.

@@ -1,17 +1,13 @@
 #include "model/label_database.h"
 
 #include "core/errors.h"
-#include "core/ini_file.h"
-#include "core/program_folder.h"
 #include "core/prompter.h"
 #include "model/database_binding.h"
 #include "data/dataset.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
 
@@ -21,34 +17,7 @@ LabelDatasetOpener& Opener()
     return opener;
 }
 
-QString WithDelimiter(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-// Windows paths in old labels: both separators name folders.
-QString FolderPart(const QString& stored)
-{
-    const qsizetype cut = std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
-    return cut < 0 ? QDir::currentPath() : stored.left(cut);
-}
-
 }  // namespace
-
-QString LabelDatabasePath(const TLabel& label, const QString& labelFile)
-{
-    const TIniFile ini = TIniFile::Program();
-    QString folder;
-    switch (ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("WhereDatabase"), 0)) {
-    case 1: folder = FolderPart(label.FullDatabaseName); break;
-    case 2: folder = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("DatabasePath"), ProgramFolder()); break;
-    case 3: folder = QFileInfo(labelFile).absolutePath(); break;
-    default: folder = ProgramFolder(); break;
-    }
-    return WithDelimiter(folder) + FileNamePart(label.FullDatabaseName);
-}
 
 LabelDatasetOpener SetLabelDatasetOpener(LabelDatasetOpener opener)
 {
@@ -67,7 +36,7 @@ void OpenLabelDatabase(TLabel& label, const QString& labelFile)
     }
     // A label bound through a connection string has no file to look for.
     const bool connection = !label.ADOConnectionString.isEmpty() && label.FullDatabaseName == label.ADOConnectionString;
-    const QString source = connection ? label.ADOConnectionString : LabelDatabasePath(label, labelFile);
+    const QString source = connection ? label.ADOConnectionString : LabelDataFilePath(label);
     if (!connection && !QFileInfo::exists(source)) {
         QString text = GetLangText(QStringLiteral("strFileNotFound"));
         text.replace(QLatin1String("%s"), source);

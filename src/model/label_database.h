@@ -1,19 +1,15 @@
 #pragma once
 // Where a loaded label gets its table from. The label loader asks through
 // OpenLabelDatabase only. Without an installed opener the data binding
-// opens the table by the database settings; an installed opener replaces
-// that (the batch paths install one that opens nothing).
+// opens the table by the database settings, for the designer and the
+// command line alike; an installed opener replaces that (the batch paths
+// install one that opens nothing).
 #include <QString>
 #include <functional>
 #include <memory>
 
 class Dataset;
 class TLabel;
-
-// The data file a label refers to, in the folder the WhereDatabase setting
-// chooses: 0 the program folder, 1 the stored folder, 2 DatabasePath,
-// 3 the label file's folder.
-QString LabelDatabasePath(const TLabel& label, const QString& labelFile);
 
 // Opens a table for a label; throws TagoraError with the engine's text.
 // `source` is the data file, or the connection string for a label bound

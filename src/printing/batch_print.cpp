@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/prompter.h"
 #include "data/dataset.h"
+#include "model/database_binding.h"
 #include "model/label.h"
 #include "model/label_database.h"
 #include "model/label_document.h"
@@ -13,7 +14,6 @@
 #include "printing/gathered_port.h"
 #include "printing/label_run_lock.h"
 #include "printing/job_paths.h"
-#include "printing/label_tables.h"
 #include "printing/label_refresh.h"
 #include "printing/parameter_apply.h"
 #include "printing/print_state.h"
@@ -72,9 +72,9 @@ std::unique_ptr<TLabel> OpenLabel(const BatchOptions& options)
 // the menu would; the label file is not touched.
 void BindData(TLabel& label, const QString& path)
 {
-    std::unique_ptr<Dataset> data = OpenLabelTable(label, path);
-    label.FullDatabaseName = path;
-    label.SetData(std::move(data));
+    const QString file = QFileInfo(path).absoluteFilePath();
+    label.FullDatabaseName = file;
+    OpenLabelTableFile(label, file);
 }
 
 bool HasDatabase(const TLabel& label)

@@ -11,7 +11,7 @@
 #include "printer/thermal_printer.h"
 #include "printing/job_paths.h"
 #include "printing/label_refresh.h"
-#include "printing/label_tables.h"
+#include "model/database_binding.h"
 #include "printing/print_state.h"
 #include "support/test_env.h"
 #include "tagora_process.h"
@@ -90,7 +90,6 @@ protected:
     {
         labelPath = home.file(QStringLiteral("rows.tgl"));
         portPath = home.file(QStringLiteral("out.prn"));
-        InstallLabelTableOpener();
     }
 
     // A label bound to rows.dat: the product and code from the record, a
@@ -135,8 +134,8 @@ protected:
         if (!label)
             return {};
         if (!data.isEmpty()) {
-            label->SetData(OpenLabelTable(*label, data));
             label->FullDatabaseName = data;
+            EXPECT_TRUE(OpenLabelTableFile(*label, data));
         }
         PrintState saved = GlobalPrintState();
         GlobalPrintState() = PrintState{};
@@ -209,6 +208,26 @@ TEST_F(BatchRunTest, AllRecordsAndARangeMatchTheEngineInDplAndZpl)
                 << what.toStdString() << run.err.toStdString();
         }
     }
+}
+
+// Labels made on Windows name their data files in any letter case. The
+// command line and the designer open a label's table by one route, so both
+// find the file the folder holds under another case.
+TEST_F(BatchRunTest, EveryRouteFindsADataFileWhoseCaseDiffers)
+{
+    WriteTable(home.file(QStringLiteral("ROWS.DAT")), 3);  // the label says "rows.dat"
+    WriteLabel(35, false);
+    const TagoraRun run = Print({});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(ReadAll(portPath).count("^XA"), 3);
+
+    ScopedRecordingPrompter prompts;
+    const auto label = OpenLabelFile(labelPath);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->Data(), nullptr);
+    EXPECT_EQ(label->Data()->recordCount(), 3);
+    EXPECT_TRUE(prompts->prompts.empty());
 }
 
 TEST_F(BatchRunTest, DataForOneRunLeavesTheLabelFileAsItWas)
