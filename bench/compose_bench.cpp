@@ -169,13 +169,3 @@ BENCHMARK(BM_ComposeTsc);
 BENCHMARK(BM_ComposeSato);
 BENCHMARK(BM_RecordLoopDpl)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RecordLoopZpl)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -72,4 +72,4 @@ BENCHMARK(BM_Rotate90);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -124,14 +124,3 @@ void BM_SocketWrite(benchmark::State& state)
 BENCHMARK(BM_SocketWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    // Settings of a fresh program folder: the defaults.
-    QTemporaryDir home;
-    qputenv("TAGORA_HOME", home.path().toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

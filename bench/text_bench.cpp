@@ -66,13 +66,3 @@ void BM_StepAndEmit(benchmark::State& state)
 BENCHMARK(BM_StepAndEmit)->Arg(5)->Arg(35);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -62,13 +62,3 @@ void BM_TrueTypeRenderOnly(benchmark::State& state)
 BENCHMARK(BM_TrueTypePcx)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrueTypeGrf)->Arg(35)->Arg(37)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrueTypeRenderOnly)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -94,10 +94,7 @@ void TBarCode::ReadXml(const pugi::xml_node& element)
     ReadInt(element, "ThinBar", ThinBar);
     KeepBarWidthsSane(ThinBar, ThickBar);
     ReadBool(element, "HumanReadable", HumanReadable);
-    ReadBool(element, "IsCounter", IsNumerator);
-    ReadInt(element, "Step", Step);
-    ReadString(element, "FillingZero", FillingZero);
-    ReadBool(element, "SaveValue", SaveValue);
+    ReadCounterXml(element);
     DecodeFileText(text);
     SetModified(false);
 }
@@ -111,10 +108,7 @@ void TBarCode::WriteXml(pugi::xml_node& element) const
     WriteInt(element, "ThickBar", ThickBar);
     WriteInt(element, "ThinBar", ThinBar);
     WriteBool(element, "HumanReadable", HumanReadable);
-    WriteBool(element, "IsCounter", IsNumerator);
-    WriteInt(element, "Step", Step);
-    WriteString(element, "FillingZero", FillingZero);
-    WriteBool(element, "SaveValue", SaveValue);
+    WriteCounterXml(element);
 }
 
 void TBarCode::ReadBinary(BinaryReader& in, int version)

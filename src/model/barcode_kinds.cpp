@@ -1,18 +1,11 @@
 #include "model/barcode_kinds.h"
 
+#include "core/digits.h"
 #include "model/check_letters.h"
 
 #include <array>
 
 namespace {
-
-bool AllDigits(const QString& s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 // Weights of the 15 digits of the installation code, from the left.
 constexpr std::array<int, 15> kMod11Weights = {4, 3, 2, 7, 6, 5, 4, 3, 2, 7, 6, 5, 4, 3, 2};

@@ -1,5 +1,6 @@
 #include "model/barcode_symbol.h"
 
+#include "core/digits.h"
 #include "model/barcode_modules.h"
 
 #include <zint.h>
@@ -43,14 +44,6 @@ SymbolModules RunZint(const ZintInput& input)
             out.dark[size_t(r) * size_t(out.columns) + size_t(c)] = (symbol->encoded_data[r][c >> 3] >> (c & 7)) & 1;
     out.readable = QString::fromUtf8(reinterpret_cast<const char*>(symbol->text));
     return out;
-}
-
-bool AllDigits(const QString& s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !s.isEmpty();
 }
 
 // Interleaved 2 of 5 encodes digit pairs: an odd last digit is left out.

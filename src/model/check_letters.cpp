@@ -1,5 +1,6 @@
 #include "model/check_letters.h"
 
+#include "core/digits.h"
 #include "core/prompter.h"
 
 #include <array>
@@ -15,16 +16,7 @@ constexpr std::array<int, 26> kLetterWeights = {
 };
 constexpr int kLetterPairFactor = 659;
 
-bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 bool IsCapital(QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; }
-
-bool AllDigits(const QString& s)
-{
-    for (QChar c : s)
-        if (!IsAsciiDigit(c))
-            return false;
-    return !s.isEmpty();
-}
 
 // The non-negative remainder: the letter tables have no place for a
 // negative index, which a small value with heavy letters would give.

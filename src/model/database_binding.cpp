@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/program_folder.h"
+#include "core/stored_path.h"
 #include "core/prompter.h"
 #include "data/connection_templates.h"
 #include "data/dataset_factory.h"
@@ -14,25 +15,6 @@
 #include <climits>
 
 namespace {
-
-QString WithSeparator(const QString& folder)
-{
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
-// The folder part of a stored path, separator included; empty for a bare name.
-QString FolderPart(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return cut < 0 ? QString() : path.left(cut + 1);
-}
-
-QString Upper(const QString& path)
-{
-    return QFileInfo(FileNamePart(path)).suffix().toUpper();
-}
 
 int WhereDatabase()
 {
@@ -84,13 +66,7 @@ bool NamesDatabase(const QString& fullDatabaseName)
 
 bool IsSpreadsheetSource(const TLabel& label)
 {
-    return !IsConnectionString(label.FullDatabaseName) && Upper(label.FullDatabaseName) == QLatin1String("XLS");
-}
-
-QString FileNamePart(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
+    return !IsConnectionString(label.FullDatabaseName) && UpperExtension(label.FullDatabaseName) == QLatin1String("XLS");
 }
 
 QString ResolveFileCase(const QString& folder, const QString& name)
@@ -145,7 +121,7 @@ bool OpenDatabaseFile(TLabel& label, const QString& path)
     label.FoxPro = false;
 
     const QFileInfo info(path);
-    const QString ext = Upper(path);
+    const QString ext = UpperExtension(path);
     const QString folder = info.absolutePath();
     DataSource source;
     QString table;
@@ -245,7 +221,7 @@ bool OpenLabelTableFile(TLabel& label, const QString& path)
     }
     const QString fileName = info.fileName();
     const QString folder = WithSeparator(info.absolutePath());
-    const QString ext = Upper(fileName);
+    const QString ext = UpperExtension(fileName);
 
     DataSource source;
     QString table = fileName;
@@ -315,13 +291,13 @@ void CloseDatabase(TLabel& label)
 
 bool DatabaseMenuEnabled(const TLabel& label)
 {
-    return label.Data() != nullptr || Upper(label.FullDatabaseName) == QLatin1String("XLS");
+    return label.Data() != nullptr || UpperExtension(label.FullDatabaseName) == QLatin1String("XLS");
 }
 
 QString StoredDatabaseName(const TLabel& label)
 {
     QString name = label.FullDatabaseName;
-    if (label.FoxPro && Upper(name) == QLatin1String("DBF"))
+    if (label.FoxPro && UpperExtension(name) == QLatin1String("DBF"))
         name.replace(name.size() - 3, 3, QStringLiteral("DFP"));
     return name;
 }
@@ -329,7 +305,7 @@ QString StoredDatabaseName(const TLabel& label)
 void ApplyStoredDatabaseName(TLabel& label, const QString& stored)
 {
     label.FullDatabaseName = stored;
-    label.FoxPro = Upper(stored) == QLatin1String("DFP");
+    label.FoxPro = UpperExtension(stored) == QLatin1String("DFP");
     if (label.FoxPro)
         label.FullDatabaseName.replace(stored.size() - 3, 3, QStringLiteral("DBF"));
 }

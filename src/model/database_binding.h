@@ -6,14 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/stored_path.h"
+
 class TLabel;
 
 // A stored name of fewer than 4 characters means no database.
 bool NamesDatabase(const QString& fullDatabaseName);
 // The data file's upper-cased extension is ".XLS".
 bool IsSpreadsheetSource(const TLabel& label);
-// The last part of a path written with '/' or '\' separators.
-QString FileNamePart(const QString& path);
 
 // Files named by labels made on Windows come in any letter case: the name
 // of the file in `folder` (ending with a separator) that matches without

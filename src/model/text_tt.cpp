@@ -204,10 +204,7 @@ void TTextTT::ReadXml(const pugi::xml_node& e)
     ReadInt(e, "CharWidth", CharWidth);
     ReadBool(e, "WordBreak", WordBreak);
     ReadInt(e, "CharOrientation", CharOrientation);
-    ReadBool(e, "IsCounter", IsNumerator);
-    ReadInt(e, "Step", Step);
-    ReadString(e, "FillingZero", FillingZero);
-    ReadBool(e, "SaveValue", SaveValue);
+    ReadCounterXml(e);
 }
 
 void TTextTT::WriteXml(pugi::xml_node& e) const
@@ -229,10 +226,7 @@ void TTextTT::WriteXml(pugi::xml_node& e) const
     WriteInt(e, "CharWidth", CharWidth);
     WriteBool(e, "WordBreak", WordBreak);
     WriteInt(e, "CharOrientation", CharOrientation);
-    WriteBool(e, "IsCounter", IsNumerator);
-    WriteInt(e, "Step", Step);
-    WriteString(e, "FillingZero", FillingZero);
-    WriteBool(e, "SaveValue", SaveValue);
+    WriteCounterXml(e);
 }
 
 void TTextTT::ReadBinary(BinaryReader& in, int v)

@@ -228,6 +228,10 @@ protected:
     // Version-0 records of the advanced kinds: a 2-byte count n, n source
     // names, then the n - 1 separators between them.
     void ReadOldSourceList(BinaryReader& in);
+    // The counter fields of the kinds that count (barcodes and TrueType
+    // texts), in the order their XML records keep them.
+    void ReadCounterXml(const pugi::xml_node& element);
+    void WriteCounterXml(pugi::xml_node& element) const;
     void AssignBase(const TThermalObject& other);
     // What an exact copy (undo, clipboard) needs beyond AssignFrom: the
     // identity and the values AssignFrom leaves alone, and the modified flag.

@@ -381,3 +381,19 @@ void TThermalObject::ReadOldSourceList(BinaryReader& in)
             Separators[i] = separator;
     }
 }
+
+void TThermalObject::ReadCounterXml(const pugi::xml_node& element)
+{
+    xmlv::ReadBool(element, "IsCounter", IsNumerator);
+    xmlv::ReadInt(element, "Step", Step);
+    xmlv::ReadString(element, "FillingZero", FillingZero);
+    xmlv::ReadBool(element, "SaveValue", SaveValue);
+}
+
+void TThermalObject::WriteCounterXml(pugi::xml_node& element) const
+{
+    xmlv::WriteBool(element, "IsCounter", IsNumerator);
+    xmlv::WriteInt(element, "Step", Step);
+    xmlv::WriteString(element, "FillingZero", FillingZero);
+    xmlv::WriteBool(element, "SaveValue", SaveValue);
+}

@@ -5,6 +5,7 @@
 #define QT_USE_QSTRINGBUILDER
 #include "core/rounding.h"
 #include "core/strformat.h"
+#include "core/stored_path.h"
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "printing/composers.h"
@@ -143,7 +144,7 @@ void ComposeDplJob(TLabel& label, PrintState& state)
     WaitCursor wait;
     TThermalPrinter& p = JobPrinter(label);
     const int model = p.Type;
-    state.GraphicsNamePrefix = FileNameOnly(label.FileName).left(IsOldCitizen(model) ? 4 : 12);
+    state.GraphicsNamePrefix = FileNamePart(label.FileName).left(IsOldCitizen(model) ? 4 : 12);
     NormalizeColumns(label);
     const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), model);
     // In a fast database job only the first record sends the format; the

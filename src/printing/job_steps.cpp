@@ -41,12 +41,6 @@ TThermalPrinter& JobPrinter(TLabel& label)
     return label.ThermalPrinter();
 }
 
-QString FileNameOnly(const QString& path)
-{
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 ObjectCall MakeObjectCall(const TLabel& label, const TThermalObject& object, int column,
                           int xShift, int yShift, bool hexCountersFixed)
 {

@@ -53,6 +53,3 @@ void RunGraphicsPrePass(TLabel& label, PrintState& state, PrinterFamily family);
 
 // The label's printer; every composer writes through it.
 TThermalPrinter& JobPrinter(TLabel& label);
-
-// The file name of a path without its folder, for Windows or Linux paths.
-QString FileNameOnly(const QString& path);

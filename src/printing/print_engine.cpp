@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/prompter.h"
+#include "core/stored_path.h"
 #include "data/dataset.h"
 #include "model/label.h"
 #include "printer/thermal_printer.h"
@@ -158,7 +159,7 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
         const TIniFile ini = TIniFile::Program();
         if (HasDatabase(label) && label.Data() && ini.ReadBool(kSettings, QStringLiteral("ShowDBWindow"), true)) {
             const QString caption = GetLangText(QStringLiteral("strChooseRecordsToPrint")) + QStringLiteral(" - ")
-                + FileNameOnly(label.FullDatabaseName);
+                + FileNamePart(label.FullDatabaseName);
             if (!interaction.ChooseRecords(label, caption))
                 return PrintOutcome::Cancelled;
             RefreshDatabaseValues(label);

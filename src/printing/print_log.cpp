@@ -2,6 +2,7 @@
 
 #include "core/code_page.h"
 #include "core/ini_file.h"
+#include "core/stored_path.h"
 #include "model/label.h"
 #include "printing/job_steps.h"
 #include "printing/print_state.h"
@@ -16,7 +17,7 @@ namespace {
 QString ElementValue(const TLabel& label, const PrintState& state, int id)
 {
     switch (id) {
-    case logLabelName: return FileNameOnly(label.FileName);
+    case logLabelName: return FileNamePart(label.FileName);
     case logQuantity: return QString::number(state.PrintQuantity);
     case logCopies: return QString::number(label.NoOfCopies);
     case logColumns: return QString::number(label.Columns);

@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "core/prompter.h"
+#include "core/stored_path.h"
 #include "data/connection_templates.h"
 #include "model/database_binding.h"
 #include "data/dataset_factory.h"
@@ -13,18 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString WithSeparator(const QString& folder)
-{
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
-QString Extension(const QString& path)
-{
-    return QFileInfo(FileNamePart(path)).suffix().toUpper();
-}
 
 // The number of labels: asked until a whole number comes or the operator
 // cancels; nothing when cancelled.
@@ -56,7 +45,7 @@ StartDatabaseSettings StartDatabaseSettings::Read()
 
 QString StartConnectionString(const QString& path)
 {
-    const QString ext = Extension(path);
+    const QString ext = UpperExtension(path);
     if (ext == QLatin1String("MDB"))
         return AccessConnectionString(path);
     if (ext == QLatin1String("XLS"))
