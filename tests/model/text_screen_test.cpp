@@ -89,9 +89,8 @@ TEST_F(TextScreen, BoxFollowsTheMeasuredTextAndTheOrientation)
     t->SetText(t->GetText());
     EXPECT_EQ(t->WidthMM, h);
     EXPECT_EQ(t->HeightMM, w);
-    // The box is the same at every zoom.
+    // The box is the same at every zoom: the view's zoom is no input.
     t->Orientation = 1;
-    t->Zoom = 2.0;
     t->SetText(t->GetText());
     EXPECT_NEAR(t->WidthMM, w, 2);
     EXPECT_NEAR(t->HeightMM, h, 2);
@@ -131,7 +130,7 @@ TEST_F(TextScreen, PaintsByExclusiveOrStartingAtTheOrientationCorner)
     t->Font = pf4;
     t->Orientation = 2;
     t->SetText(t->GetText());
-    const QSize size(t->WidthPixels(), t->HeightPixels());
+    const QSize size(t->WidthPixels(1.0), t->HeightPixels(1.0));
     QImage canvas(size, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
@@ -155,7 +154,7 @@ TEST_F(TextScreen, ColouredTextOnWhite)
 {
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("HHHH"));
     t->Color = QColor(0, 0, 255);
-    QImage canvas(t->WidthPixels(), t->HeightPixels(), QImage::Format_RGB32);
+    QImage canvas(t->WidthPixels(1.0), t->HeightPixels(1.0), QImage::Format_RGB32);
     canvas.fill(Qt::white);
     QPainter p(&canvas);
     t->paint(p, 1.0);
