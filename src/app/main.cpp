@@ -5,6 +5,7 @@
 #include "printing/batch_print.h"
 #include "printing/command_line.h"
 #include "printing/label_tables.h"
+#include "printing/png_export.h"
 #include "printing/print_state.h"
 #include "printing/startup.h"
 
@@ -60,10 +61,11 @@ int main(int argc, char** argv)
         return kExitUsage;
     case CommandKind::ParameterLine:
     case CommandKind::Batch:
+    case CommandKind::Png:
         break;
     }
 
-    // Printing without windows needs no display.
+    // Printing and drawing pictures without windows need no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
@@ -77,7 +79,8 @@ int main(int argc, char** argv)
     ApplyStartupSettings(TIniFile::Program(), state);
     InstallLabelTableOpener();
     StopPrintOnInterrupt(state);
-    const StartupResult result = command.kind == CommandKind::Batch ? RunBatchPrint(command.batch, state)
-                                                                    : RunParameterCommandLine(command.argumentText, state);
+    const StartupResult result = command.kind == CommandKind::Png     ? RunPngExport(command.png)
+                                 : command.kind == CommandKind::Batch ? RunBatchPrint(command.batch, state)
+                                                                      : RunParameterCommandLine(command.argumentText, state);
     return Finish(result, *prompter);
 }
