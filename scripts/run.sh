@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and prints the bundled example labels
 # (resources/examples, one per printer language) through the command line,
-# each into its own job file.
+# each into its own job file with a PNG picture of the label beside it.
 #
 #   bash scripts/run.sh [OUTPUT_FOLDER]     default: build/jobs
 set -euo pipefail
@@ -34,14 +34,18 @@ set_port() {
 
 # The parameter line another program would pass: label;D;number of labels;
 # then the values of the objects named Towar, Kod and Opis.
+VALUES='Mleko 3,2%;5901234123457;"Partia 17,ważne do 2027-01-31"'
 for label in dpl astromed sato tsc epl zpl driver; do
   set_port "$OUT/$label.prn"
-  "$TAGORA" "$TAGORA_HOME/$label.tgl;D;2;Mleko 3,2%;5901234123457;\"Partia 17,ważne do 2027-01-31\""
+  # The picture first: it shows the first label of the job, before the
+  # print moves the saved counter on.
+  "$TAGORA" --png "$TAGORA_HOME/$label.tgl" "$OUT/$label.png" --values ";;$VALUES"
+  "$TAGORA" "$TAGORA_HOME/$label.tgl;D;2;$VALUES"
 done
 
 # A whole table at once: every record of records.csv on the ZPL label.
 "$TAGORA" --print "$TAGORA_HOME/zpl.tgl" --data "$TAGORA_HOME/records.csv" --port "$OUT/zpl-records.prn"
 
 echo
-echo "Tagora printed the example labels; the jobs are in $OUT:"
+echo "Tagora printed the example labels; the jobs and a picture of each label are in $OUT:"
 ls -l "$OUT"

@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "printing/batch_print.h"
 #include "printing/command_line.h"
+#include "printing/png_export.h"
 #include "printing/print_state.h"
 #include "printing/startup.h"
 
@@ -59,10 +60,11 @@ int main(int argc, char** argv)
         return kExitUsage;
     case CommandKind::ParameterLine:
     case CommandKind::Batch:
+    case CommandKind::Png:
         break;
     }
 
-    // Printing without windows needs no display.
+    // Printing and drawing pictures without windows need no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
@@ -75,7 +77,8 @@ int main(int argc, char** argv)
     PrintState& state = GlobalPrintState();
     ApplyStartupSettings(TIniFile::Program(), state);
     StopPrintOnInterrupt(state);
-    const StartupResult result = command.kind == CommandKind::Batch ? RunBatchPrint(command.batch, state)
-                                                                    : RunParameterCommandLine(command.argumentText, state);
+    const StartupResult result = command.kind == CommandKind::Png     ? RunPngExport(command.png)
+                                 : command.kind == CommandKind::Batch ? RunBatchPrint(command.batch, state)
+                                                                      : RunParameterCommandLine(command.argumentText, state);
     return Finish(result, *prompter);
 }

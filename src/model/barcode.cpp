@@ -193,9 +193,9 @@ void TBarCode::ApplyWidth(int width)
         SetBoundsMM(LeftMM, TopMM, width, HeightMM);
 }
 
-bool TBarCode::ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight)
+bool TBarCode::ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight, double zoom)
 {
-    const bool inside = TThermalObject::ApplyFrameBounds(frameLeft, frameTop, frameWidth, frameHeight);
+    const bool inside = TThermalObject::ApplyFrameBounds(frameLeft, frameTop, frameWidth, frameHeight, zoom);
     FitWidth(Turned(Orientation) ? HeightMM : WidthMM);
     return inside;
 }

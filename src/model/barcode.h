@@ -40,11 +40,11 @@ public:
     void WriteXml(pugi::xml_node& element) const override;
     void ReadOldBinary(BinaryReader& in) override;
     void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
-    bool ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight) override;
+    bool ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight, double zoom) override;
     void Rotate(int angle, int labelWidth, int labelHeight) override;
     void RecomputeFromSources() override;
     void RefreshFromDatabase() override;
-    void paint(QPainter& painter, double zoom) override;
+    void paint(QPainter& painter, double zoom) const override;
     void Emit(PrinterFamily family, const ObjectCall& call) override;
     std::unique_ptr<TThermalObject> Clone() const override;
 

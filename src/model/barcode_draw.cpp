@@ -238,7 +238,7 @@ void DrawBarcode(QPainter& painter, const TBarCode& code, const BarcodeCanvas& c
     painter.restore();
 }
 
-void TBarCode::paint(QPainter& painter, double zoom)
+void TBarCode::paint(QPainter& painter, double zoom) const
 {
     BarcodeCanvas canvas;
     canvas.box = QRectF(0, 0, TenthMmToPixels(WidthMM, zoom), TenthMmToPixels(HeightMM, zoom));

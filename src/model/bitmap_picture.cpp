@@ -275,7 +275,7 @@ void TBitmapPicture::DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm
     canvas.drawImage(QRect(dev(LeftMM), dev(TopMM), dev(WidthMM), dev(HeightMM)), img);
 }
 
-void TBitmapPicture::paint(QPainter& painter, double zoom)
+void TBitmapPicture::paint(QPainter& painter, double zoom) const
 {
     if (m_picture.isNull())
         return;

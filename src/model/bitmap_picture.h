@@ -55,7 +55,7 @@ public:
     void Rotate(int angle, int labelWidth, int labelHeight) override;
     void PrepareForPrint(int direction) override;
     void RefreshFromDatabase() override;
-    void paint(QPainter& painter, double zoom) override;
+    void paint(QPainter& painter, double zoom) const override;
     void DownloadGraphic(PrinterFamily family, int column, int direction) override;
     AnchorGroup Group() const override { return AnchorGroup::Box; }
     ObjectRole Role() const override { return ObjectRole::Plain; }

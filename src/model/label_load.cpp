@@ -136,8 +136,6 @@ void FinishLoadedLabel(TLabel& label)
         label.PrintDirection = 0;
     if (label.PrintSpeed >= kPrintSpeedCount)
         label.PrintSpeed = 3;
-    for (const auto& o : label.Objects())
-        o->SetZoom(label.Zoom);
     label.RepairObjectIds();
     // Every label opened here is carried on as the current version.
     label.Version = 1.32;

@@ -91,7 +91,7 @@ void TLine::DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm)
     canvas.fillRect(dev(LeftMM), dev(TopMM), dev(WidthMM), dev(HeightMM), Color);
 }
 
-void TLine::paint(QPainter& painter, double zoom)
+void TLine::paint(QPainter& painter, double zoom) const
 {
     painter.fillRect(0, 0, TenthMmToPixels(WidthMM, zoom), TenthMmToPixels(HeightMM, zoom), Color);
 }

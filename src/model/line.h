@@ -10,6 +10,6 @@ public:
     void WriteTscCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
     void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
     void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
-    void paint(QPainter& painter, double zoom) override;
+    void paint(QPainter& painter, double zoom) const override;
     std::unique_ptr<TThermalObject> Clone() const override;
 };

@@ -19,9 +19,9 @@ void TRectangle::SetOrgLineSize(int32_t tenthMm)
     OrgLineSize = std::max<int32_t>(1, tenthMm);
 }
 
-int TRectangle::LineSize() const
+int TRectangle::LineSize(double zoom) const
 {
-    return std::max(1, RoundHalfEven(Zoom * OrgLineSize / 1.25));
+    return std::max(1, RoundHalfEven(zoom * OrgLineSize / 1.25));
 }
 
 void TRectangle::AssignFrom(const TThermalObject& other)
@@ -204,11 +204,11 @@ void TRectangle::DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm)
         FrameRect(canvas, l + i - 1, t + i - 1, l + w - i + 1, t + h - i + 1, Color);
 }
 
-void TRectangle::paint(QPainter& painter, double zoom)
+void TRectangle::paint(QPainter& painter, double zoom) const
 {
     const int w = TenthMmToPixels(WidthMM, zoom);
     const int h = TenthMmToPixels(HeightMM, zoom);
-    const int n = std::max(1, RoundHalfEven(zoom * OrgLineSize / 1.25));
+    const int n = LineSize(zoom);
     for (int i = 0; i < n; ++i)
         FrameRect(painter, i, i, w - i, h - i, Color);
 }

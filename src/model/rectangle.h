@@ -10,8 +10,8 @@ public:
     // Line thickness in tenths of a millimetre, never below 1.
     int32_t OrgLineSize = 6;
     void SetOrgLineSize(int32_t tenthMm);
-    // Thickness in screen pixels at the object's zoom (8 pixels per mm).
-    int LineSize() const;
+    // Thickness in screen pixels at a view's zoom (8 pixels per mm at zoom 1).
+    int LineSize(double zoom) const;
 
     void AssignFrom(const TThermalObject& other) override;
     void ReadBinary(BinaryReader& in, int version) override;
@@ -23,7 +23,7 @@ public:
     void WriteTscCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
     void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
     void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
-    void paint(QPainter& painter, double zoom) override;
+    void paint(QPainter& painter, double zoom) const override;
     AnchorGroup Group() const override { return AnchorGroup::Box; }
     ObjectRole Role() const override { return ObjectRole::Plain; }
     std::unique_ptr<TThermalObject> Clone() const override;

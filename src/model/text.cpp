@@ -130,22 +130,22 @@ void TText::SetText(const QString& value)
         Text = value;
     }
     Text = JustifyText(Text, Justification, TextLength);
-    if (Zoom == 0)
-        Zoom = 1.0;
 
-    const ScreenFontSpec fontSpec = ScreenFont(Zoom);
-    const int gapPx = ScreenGapPixels(Zoom);
+    // The box is label data: measured at zoom 1, so it does not depend on
+    // how the label happens to be viewed.
+    const ScreenFontSpec fontSpec = ScreenFont(1.0);
+    const int gapPx = ScreenGapPixels(1.0);
     const TextExtent ext = MeasureText(Text, fontSpec, gapPx);
-    int w = RoundHalfEven(ext.width * kPixelsToTenthMm / Zoom) - gapPx;
-    int h = RoundHalfEven(ext.height * kPixelsToTenthMm / Zoom);
+    int w = RoundHalfEven(ext.width * kPixelsToTenthMm) - gapPx;
+    int h = RoundHalfEven(ext.height * kPixelsToTenthMm);
     // An empty text (or one eaten up by a negative gap) keeps the size of
     // one space rather than a zero or negative box.
     if (w <= 0 || h <= 0) {
         const TextExtent space = MeasureText(QStringLiteral(" "), fontSpec, gapPx);
         if (w <= 0)
-            w = RoundHalfEven(space.width * kPixelsToTenthMm / Zoom);
+            w = RoundHalfEven(space.width * kPixelsToTenthMm);
         if (h <= 0)
-            h = RoundHalfEven(space.height * kPixelsToTenthMm / Zoom);
+            h = RoundHalfEven(space.height * kPixelsToTenthMm);
     }
     // A negative gap can still leave nothing; the box then takes its
     // smallest size.
@@ -318,7 +318,7 @@ void TText::ReadOldBinary(BinaryReader& in)
 
 // ---- screen ----------------------------------------------------------------
 
-void TText::paint(QPainter& painter, double zoom)
+void TText::paint(QPainter& painter, double zoom) const
 {
     if (zoom <= 0)
         zoom = 1.0;

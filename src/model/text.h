@@ -29,7 +29,7 @@ public:
     void ReadBinary(BinaryReader& in, int version) override;
     void WriteBinary(BinaryWriter& out, int version) const override;
     void ReadOldBinary(BinaryReader& in) override;
-    void paint(QPainter& painter, double zoom) override;
+    void paint(QPainter& painter, double zoom) const override;
 
     // The screen font for this text on its label at `zoom`, and the extra
     // pixels between its characters.

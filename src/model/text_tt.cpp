@@ -98,8 +98,6 @@ QString TTextTT::GetText() const
 void TTextTT::SetText(const QString& text)
 {
     Text = text;
-    if (Zoom == 0)
-        Zoom = 1.0;
     if (IsDate) {
         LoadDateOffsetFromField();
         const DateFormatResult r = FormatDateWithOffset(DateFormat, DateOffsetKind, DateOffset, DateClockNow());
@@ -447,7 +445,7 @@ void TTextTT::DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm)
     canvas.drawImage(QPoint(dev(LeftMM), dev(TopMM)), img);
 }
 
-void TTextTT::paint(QPainter& painter, double zoom)
+void TTextTT::paint(QPainter& painter, double zoom) const
 {
     int w = TenthMmToPixels(WidthMM, zoom), h = TenthMmToPixels(HeightMM, zoom);
     if (w <= 0 || h <= 0)

@@ -33,7 +33,7 @@ public:
     void ReadOldBinary(BinaryReader& in) override;
     void RefreshFromDatabase() override;
     void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
-    void paint(QPainter& painter, double zoom) override;
+    void paint(QPainter& painter, double zoom) const override;
     void Emit(PrinterFamily family, const ObjectCall& call) override;
     void DownloadGraphic(PrinterFamily family, int column, int direction) override;
     AnchorGroup Group() const override { return AnchorGroup::Box; }

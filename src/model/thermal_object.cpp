@@ -126,7 +126,7 @@ void TThermalObject::PrepareForPrint(int) {}
 bool TThermalObject::EditProperties(bool) { return true; }
 void TThermalObject::RecomputeFromSources() {}
 void TThermalObject::RefreshFromDatabase() {}
-void TThermalObject::paint(QPainter&, double) {}
+void TThermalObject::paint(QPainter&, double) const {}
 
 void TThermalObject::Emit(PrinterFamily family, const ObjectCall& call)
 {
@@ -179,10 +179,10 @@ bool TThermalObject::SetBoundsMM(int32_t left, int32_t top, int32_t width, int32
     return inside;
 }
 
-bool TThermalObject::ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight)
+bool TThermalObject::ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight, double zoom)
 {
-    return SetBoundsMM(PixelsToTenthMm(frameLeft, Zoom), PixelsToTenthMm(frameTop, Zoom),
-                       PixelsToTenthMm(frameWidth, Zoom), PixelsToTenthMm(frameHeight, Zoom));
+    return SetBoundsMM(PixelsToTenthMm(frameLeft, zoom), PixelsToTenthMm(frameTop, zoom),
+                       PixelsToTenthMm(frameWidth, zoom), PixelsToTenthMm(frameHeight, zoom));
 }
 
 void TThermalObject::Rotate(int angle, int labelWidth, int labelHeight)
@@ -212,15 +212,10 @@ void TThermalObject::Rotate(int angle, int labelWidth, int labelHeight)
     }
 }
 
-void TThermalObject::SetZoom(double zoom)
-{
-    Zoom = zoom;
-}
-
-int TThermalObject::LeftPixels() const { return TenthMmToPixels(LeftMM, Zoom); }
-int TThermalObject::TopPixels() const { return TenthMmToPixels(TopMM, Zoom); }
-int TThermalObject::WidthPixels() const { return TenthMmToPixels(WidthMM, Zoom); }
-int TThermalObject::HeightPixels() const { return TenthMmToPixels(HeightMM, Zoom); }
+int TThermalObject::LeftPixels(double zoom) const { return TenthMmToPixels(LeftMM, zoom); }
+int TThermalObject::TopPixels(double zoom) const { return TenthMmToPixels(TopMM, zoom); }
+int TThermalObject::WidthPixels(double zoom) const { return TenthMmToPixels(WidthMM, zoom); }
+int TThermalObject::HeightPixels(double zoom) const { return TenthMmToPixels(HeightMM, zoom); }
 
 static int LabelDpi(const TLabel* label)
 {

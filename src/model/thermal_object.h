@@ -81,7 +81,6 @@ public:
     bool Reversed = false;
     bool Mirror = false;
     QColor Color = Qt::black;
-    double Zoom = 1.0;
     QString Field;
     QStringList Sources;     // five entries, "none" word when unused
     QStringList Clients;
@@ -139,15 +138,17 @@ public:
     // Windows-driver printing: draw on the printer canvas. `dotSize` is the
     // driver's dot size in tenths of a millimetre.
     virtual void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm);
-    virtual bool ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight);
+    // The selection frame's pixel rectangle at the view's `zoom` becomes the box.
+    virtual bool ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight, double zoom);
     virtual void Rotate(int angle, int labelWidth, int labelHeight);
     virtual void PrepareForPrint(int direction);
     virtual bool EditProperties(bool isNew);
     virtual void RecomputeFromSources();
     virtual void RefreshFromDatabase();
     // Screen emulation: paint at the given zoom with the painter's origin at
-    // the object's top-left pixel.
-    virtual void paint(QPainter& painter, double zoom);
+    // the object's top-left pixel. The zoom belongs to the view, never to
+    // the object, so one object may be shown at several zooms at once.
+    virtual void paint(QPainter& painter, double zoom) const;
 
     // The defaults follow the type code, so a kind only overrides these
     // when its code does not say enough.
@@ -177,7 +178,6 @@ public:
     void SetTopMM(int32_t v) { SetBoundsMM(LeftMM, v, WidthMM, HeightMM); }
     void SetWidthMM(int32_t v) { SetBoundsMM(LeftMM, TopMM, v, HeightMM); }
     void SetHeightMM(int32_t v) { SetBoundsMM(LeftMM, TopMM, WidthMM, v); }
-    void SetZoom(double zoom);
     void SetObjectName(const QString& name);
     QString LookupTextByName(const QString& name) const;
     void NotifyClients();
@@ -190,11 +190,11 @@ public:
     // fast-database field updates and the graphic names count with it.
     int IndexInLabel() const;
 
-    // Pixel bounds at the current zoom (derived, never stored as truth).
-    int LeftPixels() const;
-    int TopPixels() const;
-    int WidthPixels() const;
-    int HeightPixels() const;
+    // Pixel bounds at a view's zoom (8 pixels per mm at zoom 1).
+    int LeftPixels(double zoom) const;
+    int TopPixels(double zoom) const;
+    int WidthPixels(double zoom) const;
+    int HeightPixels(double zoom) const;
     // The box in printer dots of the label's model.
     int LeftPix() const;
     int TopPix() const;

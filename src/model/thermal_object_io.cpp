@@ -107,7 +107,6 @@ void TThermalObject::ReadXmlBase(const pugi::xml_node& e)
 {
     using namespace xmlv;
     SetModified(false);
-    Zoom = 1.0;
     ReadInt(e, "ID", ID);
     int32_t l = LeftMM, t = TopMM, w = WidthMM, h = HeightMM;
     ReadInt(e, "LeftMM", l);
@@ -225,7 +224,6 @@ void TThermalObject::WriteXml(pugi::xml_node& element) const
 void TThermalObject::ReadBinaryBase(BinaryReader& in, int v)
 {
     SetModified(false);
-    Zoom = 1.0;
     if (v > 126)
         ID = in.int32();
     int32_t box[4];
@@ -347,7 +345,6 @@ void TThermalObject::WriteBinary(BinaryWriter& out, int version) const
 void TThermalObject::ReadOldBinaryBase(BinaryReader& in)
 {
     SetModified(false);
-    Zoom = 1.0;
     int32_t box[4];
     for (int32_t& b : box)
         b = int32_t(RoundDiv(int64_t(in.int16()) * 10, 8));

@@ -44,6 +44,33 @@ bool ParseRecords(const QString& value, BatchOptions& options)
     return true;
 }
 
+// Reads the option at `i`, "--name VALUE" or "--name=VALUE", and moves `i`
+// onto its value. Returns what is wrong, or an empty text.
+QString TakeOption(const QStringList& arguments, qsizetype& i, const QStringList& known, QStringList& seen,
+                   QString& option, QString& value)
+{
+    option = arguments[i];
+    value.clear();
+    const qsizetype eq = option.indexOf(QLatin1Char('='));
+    if (option.startsWith(QLatin1String("--")) && eq > 0) {
+        value = option.mid(eq + 1);
+        option = option.left(eq);
+        if (!known.contains(option))
+            return QStringLiteral("unknown option %1").arg(option);
+    } else {
+        if (!known.contains(option))
+            return option.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option %1").arg(option)
+                                                       : QStringLiteral("unexpected argument \"%1\"").arg(option);
+        if (i + 1 >= arguments.size())
+            return QStringLiteral("%1 needs a value").arg(option);
+        value = arguments[++i];
+    }
+    if (seen.contains(option))
+        return QStringLiteral("%1 given twice").arg(option);
+    seen << option;
+    return {};
+}
+
 CommandLine ParseBatch(const QStringList& arguments)
 {
     CommandLine c;
@@ -55,26 +82,9 @@ CommandLine ParseBatch(const QStringList& arguments)
                                            QStringLiteral("--values")};
     QStringList seen;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString option = arguments[i];
-        QString value;
-        const qsizetype eq = option.indexOf(QLatin1Char('='));
-        if (option.startsWith(QLatin1String("--")) && eq > 0) {
-            value = option.mid(eq + 1);
-            option = option.left(eq);
-            if (!kWithValue.contains(option))
-                return Usage(QStringLiteral("unknown option %1").arg(option));
-        } else {
-            if (!kWithValue.contains(option))
-                return Usage(option.startsWith(QLatin1Char('-'))
-                                 ? QStringLiteral("unknown option %1").arg(option)
-                                 : QStringLiteral("unexpected argument \"%1\"").arg(option));
-            if (i + 1 >= arguments.size())
-                return Usage(QStringLiteral("%1 needs a value").arg(option));
-            value = arguments[++i];
-        }
-        if (seen.contains(option))
-            return Usage(QStringLiteral("%1 given twice").arg(option));
-        seen << option;
+        QString option, value;
+        if (const QString error = TakeOption(arguments, i, kWithValue, seen, option, value); !error.isEmpty())
+            return Usage(error);
         if (option == QLatin1String("--print")) {
             if (value.isEmpty())
                 return Usage(QStringLiteral("--print needs a label file"));
@@ -106,6 +116,44 @@ CommandLine ParseBatch(const QStringList& arguments)
     return c;
 }
 
+// The resolutions a picture may be asked for: beyond them a label gives
+// either a few pixels or an image no viewer wants.
+constexpr int kMinPngDpi = 10;
+constexpr int kMaxPngDpi = 2400;
+
+CommandLine ParsePng(const QStringList& arguments)
+{
+    CommandLine c;
+    c.kind = CommandKind::Png;
+    PngOptions& o = c.png;
+    const auto isOption = [](const QString& word) { return word.startsWith(QLatin1String("--")); };
+    if (arguments.size() < 3 || isOption(arguments[1]) || isOption(arguments[2]) || arguments[1].isEmpty()
+        || arguments[2].isEmpty())
+        return Usage(QStringLiteral("--png needs a label file and a picture file: --png LABEL OUT.png"));
+    o.label = arguments[1];
+    o.output = arguments[2];
+    static const QStringList kWithValue = {QStringLiteral("--dpi"), QStringLiteral("--values")};
+    QStringList seen;
+    for (qsizetype i = 3; i < arguments.size(); ++i) {
+        QString option, value;
+        if (const QString error = TakeOption(arguments, i, kWithValue, seen, option, value); !error.isEmpty())
+            return Usage(error);
+        if (option == QLatin1String("--dpi")) {
+            const auto dpi = WholeNumber(value, kMinPngDpi);
+            if (!dpi || *dpi > kMaxPngDpi)
+                return Usage(QStringLiteral("--dpi takes a whole number from %1 to %2, not \"%3\"")
+                                 .arg(kMinPngDpi)
+                                 .arg(kMaxPngDpi)
+                                 .arg(value));
+            o.dpi = *dpi;
+        } else {
+            o.values = value;
+            o.hasValues = true;
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments)
@@ -128,6 +176,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     }
     if (first == QLatin1String("--print") || first.startsWith(QLatin1String("--print=")))
         return ParseBatch(arguments);
+    if (first == QLatin1String("--png"))
+        return ParsePng(arguments);
     // An option word anywhere else is a mistake, not a label named "--...".
     if (first.startsWith(QLatin1String("--")))
         return Usage(QStringLiteral("unknown option %1").arg(first));
@@ -150,6 +200,8 @@ QString UsageText()
         "                                 print N labels of LABEL with the values assigned by name\n"
         "  tagora LABEL                   print every line of LABEL.par (beside LABEL) as its own job\n"
         "  tagora --print LABEL [options] print LABEL, record by record when it has a database\n"
+        "  tagora --png LABEL OUT.png [--dpi N] [--values 'LINE']\n"
+        "                                 draw LABEL into a PNG picture, as the designer shows it\n"
         "  tagora --help | --version\n"
         "\n"
         "The parameter line (quote it once for the shell):\n"
@@ -188,10 +240,19 @@ QString UsageText()
         "          its print and quantity fields are not used.\n"
         "          Example:  tagora --print box.tgl --values ';;ACME;\"12,5 kg\"'\n"
         "\n"
+        "Options of --png (no display needed; OUT.png is replaced only once complete):\n"
+        "  --dpi N\n"
+        "          pixels per inch of the picture, 10 to 2400. Default: the resolution of\n"
+        "          the label's printer model, so one pixel is one printed dot.\n"
+        "          Example:  tagora --png box.tgl box.png --dpi 96\n"
+        "  --values 'LINE'\n"
+        "          as for --print: the picture shows the label with these values. Objects\n"
+        "          that do not print (hidden, or given an empty value) are left out.\n"
+        "\n"
         "Saved counters continue from run to run: the label file keeps their next value.\n"
         "Ctrl+C stops between labels and exits with status 130.\n"
         "\n"
-        "Exit status: 0 printed; 1 nothing or not everything printed (reason on stderr);\n"
-        "2 usage error; 130 interrupted.\n"
+        "Exit status: 0 printed (--png: picture written); 1 nothing or not everything\n"
+        "printed, or no picture (reason on stderr); 2 usage error; 130 interrupted.\n"
         "The settings file norvex.ini is read from $TAGORA_HOME, else from the program's folder.\n");
 }

@@ -11,6 +11,7 @@ enum class CommandKind {
     Version,        // --version
     ParameterLine,  // the arguments form a parameter line
     Batch,          // --print
+    Png,            // --png: a picture of the label
     UsageError,     // an option that is not understood
 };
 
@@ -34,6 +35,15 @@ struct BatchOptions {
     bool hasValues = false;
 };
 
+// `--png LABEL OUT.png [--dpi N] [--values 'LINE']`.
+struct PngOptions {
+    QString label;
+    QString output;
+    int dpi = 0;     // 0: the resolution of the label's printer model
+    QString values;  // one parameter-file line, as for --print
+    bool hasValues = false;
+};
+
 struct CommandLine {
     CommandKind kind = CommandKind::Editor;
     // The parameter line: the program's arguments joined by single blanks.
@@ -41,6 +51,7 @@ struct CommandLine {
     // the shell split at come back as single blanks.
     QString argumentText;
     BatchOptions batch;
+    PngOptions png;
     QString error;  // UsageError: what is wrong, one line
 };
 

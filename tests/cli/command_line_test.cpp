@@ -107,4 +107,49 @@ TEST(CommandLine, HelpNamesEveryOptionWithAnExample)
     EXPECT_EQ(VersionText(), QStringLiteral("Tagora 2.97\n"));
 }
 
+TEST(CommandLine, PngOptions)
+{
+    const CommandLine c =
+        ParseCommandLine(Args({"--png", "box.tgl", "box.png", "--dpi", "150", "--values=;;ACME;\"1,5\""}));
+    ASSERT_EQ(c.kind, CommandKind::Png) << c.error.toStdString();
+    EXPECT_EQ(c.png.label, QStringLiteral("box.tgl"));
+    EXPECT_EQ(c.png.output, QStringLiteral("box.png"));
+    EXPECT_EQ(c.png.dpi, 150);
+    EXPECT_TRUE(c.png.hasValues);
+    EXPECT_EQ(c.png.values, QStringLiteral(";;ACME;\"1,5\""));
+
+    const CommandLine plain = ParseCommandLine(Args({"--png", "box.tgl", "box.png"}));
+    ASSERT_EQ(plain.kind, CommandKind::Png);
+    EXPECT_EQ(plain.png.dpi, 0);  // the printer model's resolution
+    EXPECT_FALSE(plain.png.hasValues);
+}
+
+TEST(CommandLine, BadPngOptionsAreUsageErrors)
+{
+    const std::initializer_list<const char*> bad[] = {
+        {"--png"},
+        {"--png", "box.tgl"},
+        {"--png", "box.tgl", ""},
+        {"--png", "box.tgl", "--dpi", "96"},
+        {"--png", "box.tgl", "box.png", "--dpi"},
+        {"--png", "box.tgl", "box.png", "--dpi", "9"},
+        {"--png", "box.tgl", "box.png", "--dpi", "2401"},
+        {"--png", "box.tgl", "box.png", "--dpi", "96.5"},
+        {"--png", "box.tgl", "box.png", "--dpi", "+96"},
+        {"--png", "box.tgl", "box.png", "--dpi", "96", "--dpi", "96"},
+        {"--png", "box.tgl", "box.png", "--port", "x"},
+        {"--png", "box.tgl", "box.png", "extra.png"},
+        {"--png=box.tgl", "box.png"},
+    };
+    for (const auto& args : bad) {
+        const CommandLine c = ParseCommandLine(Args(args));
+        EXPECT_EQ(c.kind, CommandKind::UsageError) << Args(args).join(' ').toStdString();
+        EXPECT_FALSE(c.error.isEmpty());
+        EXPECT_FALSE(c.error.contains('\n'));
+    }
+    const QString help = UsageText();
+    for (const char* text : {"tagora --png LABEL OUT.png", "--dpi", "tagora --png box.tgl box.png --dpi 96"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(text))) << text;
+}
+
 }  // namespace

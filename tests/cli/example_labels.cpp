@@ -66,7 +66,7 @@ std::unique_ptr<TLabel> BuildExampleLabel(const ExampleLabel& example)
     product->Field = QStringLiteral("Towar");  // when printed with --data records.csv
     auto* caption = Add(l, std::make_unique<TNumerator>(&l), "Napis", 40, 100, 300, 40);
     caption->SetText(QStringLiteral("Nr seryjny:"));
-    auto* counter = Add(l, std::make_unique<TNumerator>(&l), "Licznik", 360, 100, 200, 40);
+    auto* counter = Add(l, std::make_unique<TNumerator>(&l), "Licznik", 400, 100, 200, 40);
     counter->SetText(QStringLiteral("000001"));
     counter->IsNumerator = true;
     counter->Step = 1;
@@ -81,7 +81,7 @@ std::unique_ptr<TLabel> BuildExampleLabel(const ExampleLabel& example)
     box->SetOrgLineSize(5);
     Add(l, std::make_unique<TLine>(&l), "Linia", 20, 150, 760, 5);
 
-    auto* description = Add(l, std::make_unique<TTextTT>(&l), kExampleParameterNames[2], 40, 320, 500, 80);
+    auto* description = Add(l, std::make_unique<TTextTT>(&l), kExampleParameterNames[2], 40, 320, 500, 140);
     description->Font.Name = QStringLiteral("Arial");
     description->Font.Size = 14;
     description->SetText(QStringLiteral("Zażółć gęślą jaźń"));

@@ -122,22 +122,20 @@ TEST(Pixels, FrameBoundsAndDerivedValues)
     TLabel label;
     label.Printer = 5;  // 203 dpi
     TestObject o(&label);
-    o.SetZoom(2.0);
-    EXPECT_TRUE(o.ApplyFrameBounds(160, 80, 320, 161));
+    EXPECT_TRUE(o.ApplyFrameBounds(160, 80, 320, 161, 2.0));
     EXPECT_EQ(o.LeftMM, 100);
     EXPECT_EQ(o.TopMM, 50);
     EXPECT_EQ(o.WidthMM, 200);
     EXPECT_EQ(o.HeightMM, 101);  // 100.625 -> 101
-    EXPECT_EQ(o.LeftPixels(), 160);
-    EXPECT_EQ(o.HeightPixels(), 162);  // 161.6
-    o.SetZoom(0.75);
-    EXPECT_EQ(o.LeftPixels(), 60);
-    EXPECT_EQ(o.TopPixels(), 30);
+    EXPECT_EQ(o.LeftPixels(2.0), 160);
+    EXPECT_EQ(o.HeightPixels(2.0), 162);  // 161.6
+    EXPECT_EQ(o.LeftPixels(0.75), 60);
+    EXPECT_EQ(o.TopPixels(0.75), 30);
     // dots at 203 dpi: 100 -> 79.92, 50 -> 39.96, 200 -> 159.84, 101 -> 80.72
     EXPECT_EQ(o.LeftPix(), 80);
     EXPECT_EQ(o.TopPix(), 40);
     EXPECT_EQ(o.WidthPix(), 160);
     EXPECT_EQ(o.HeightPix(), 81);
-    EXPECT_FALSE(o.ApplyFrameBounds(-8, 0, 80, 80));
+    EXPECT_FALSE(o.ApplyFrameBounds(-8, 0, 80, 80, 0.75));
     EXPECT_EQ(o.LeftMM, 0);
 }

@@ -113,12 +113,10 @@ TEST(BaseXml, RoundTripKeepsEveryCommonField)
     EXPECT_STREQ(e.attribute("ID").value(), "42");
 
     TestObject read(&label);
-    read.SetZoom(2.0);
     read.SetModified(true);
     read.ReadXml(e);
     ExpectSameFields(original, read);
     EXPECT_FALSE(read.Modified());
-    EXPECT_EQ(read.Zoom, 1.0);
 }
 
 TEST(BaseXml, ElementOrderDependsOnTheKind)

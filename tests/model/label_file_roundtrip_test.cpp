@@ -72,7 +72,7 @@ TEST_F(LabelFileTest, RecordFormatRoundTripKeepsEverything)
     EXPECT_EQ(read.ThermalPrinter().PortName, "COM3:");
     EXPECT_EQ(read.ThermalPrinter().PortNumber, 3);
     EXPECT_EQ(read.ThermalPrinter().Type, 14);
-    EXPECT_DOUBLE_EQ(read.Objects()[0]->Zoom, 2.0);  // the label's zoom applied
+    EXPECT_DOUBLE_EQ(read.Zoom, 2.0);  // the saved view zoom stays with the label
     EXPECT_TRUE(prompts->prompts.empty());
     // the same label written again gives the same bytes
     EXPECT_EQ(WriteLabelRecord(read), bytes);

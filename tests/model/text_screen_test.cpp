@@ -1,6 +1,7 @@
 #include "core/rounding.h"
 #include "model/date_format.h"
 #include "model/printer_font.h"
+#include "model/label_file.h"
 #include "text_fixture.h"
 
 #include <QFontInfo>
@@ -89,9 +90,8 @@ TEST_F(TextScreen, BoxFollowsTheMeasuredTextAndTheOrientation)
     t->SetText(t->GetText());
     EXPECT_EQ(t->WidthMM, h);
     EXPECT_EQ(t->HeightMM, w);
-    // The box is the same at every zoom.
+    // The box is the same at every zoom: the view's zoom is no input.
     t->Orientation = 1;
-    t->Zoom = 2.0;
     t->SetText(t->GetText());
     EXPECT_NEAR(t->WidthMM, w, 2);
     EXPECT_NEAR(t->HeightMM, h, 2);
@@ -131,7 +131,7 @@ TEST_F(TextScreen, PaintsByExclusiveOrStartingAtTheOrientationCorner)
     t->Font = pf4;
     t->Orientation = 2;
     t->SetText(t->GetText());
-    const QSize size(t->WidthPixels(), t->HeightPixels());
+    const QSize size(t->WidthPixels(1.0), t->HeightPixels(1.0));
     QImage canvas(size, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
@@ -151,11 +151,42 @@ TEST_F(TextScreen, PaintsByExclusiveOrStartingAtTheOrientationCorner)
     EXPECT_EQ(DarkPixels(canvas, canvas.rect()), 0);
 }
 
+// A label remembers the zoom it was last viewed at; what it prints must not
+// depend on it. A text that takes a new value measures its box, and the DPL
+// row counts from the box's bottom edge.
+TEST_F(TextScreen, SavedViewZoomDoesNotMoveWhatPrints)
+{
+    label.Printer = kDpl200;
+    TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("x"));
+    t->SetBoundsMM(100, 100, t->WidthMM, t->HeightMM);
+    QByteArray jobs[3];
+    const double zooms[3] = {1.0, 0.5, 2.0};
+    for (int i = 0; i < 3; ++i) {
+        label.Zoom = zooms[i];
+        TLabel read;
+        ReadLabelRecord(read, WriteLabelRecord(label), home.file(QStringLiteral("z.tgl")), CreateObject, false);
+        ASSERT_DOUBLE_EQ(read.Zoom, zooms[i]);
+        read.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&jobs[i]));
+        TThermalObject* o = read.FindObject(QStringLiteral("A"));
+        ASSERT_NE(o, nullptr);
+        o->SetText(QStringLiteral("Partia 17"));  // a value from the command line
+        ObjectCall call;
+        call.labelWidth = read.WidthMM;
+        call.labelHeight = read.HeightMM;
+        call.text = o->GetText();
+        o->Emit(PrinterFamily::Dpl, call);
+        read.ThermalPrinter().ClosePort();
+    }
+    EXPECT_TRUE(jobs[0].contains("Partia 17"));
+    EXPECT_EQ(jobs[1], jobs[0]);
+    EXPECT_EQ(jobs[2], jobs[0]);
+}
+
 TEST_F(TextScreen, ColouredTextOnWhite)
 {
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("HHHH"));
     t->Color = QColor(0, 0, 255);
-    QImage canvas(t->WidthPixels(), t->HeightPixels(), QImage::Format_RGB32);
+    QImage canvas(t->WidthPixels(1.0), t->HeightPixels(1.0), QImage::Format_RGB32);
     canvas.fill(Qt::white);
     QPainter p(&canvas);
     t->paint(p, 1.0);

@@ -196,7 +196,7 @@ TEST_F(TextTTTest, RenderingFollowsMirrorOrientationAndDirection)
 TEST_F(TextTTTest, ScreenPaintingCombinesByExclusiveOr)
 {
     TTextTT* t = AddText(QStringLiteral("Hg"), 0, 0, 250, 100);
-    QImage screen(t->WidthPixels(), t->HeightPixels(), QImage::Format_RGB32);
+    QImage screen(t->WidthPixels(1.0), t->HeightPixels(1.0), QImage::Format_RGB32);
     screen.fill(Qt::white);
     {
         QPainter p(&screen);

@@ -123,11 +123,9 @@ TEST_F(GraphicsTest, ThicknessNeverBelowOneTenth)
     r.SetOrgLineSize(-5);
     EXPECT_EQ(r.OrgLineSize, 1);
     r.SetOrgLineSize(12);
-    r.Zoom = 2.0;
-    EXPECT_EQ(r.LineSize(), 19);  // 2 x 12 / 1.25 = 19.2
-    r.Zoom = 0.25;
+    EXPECT_EQ(r.LineSize(2.0), 19);  // 2 x 12 / 1.25 = 19.2
     r.SetOrgLineSize(1);
-    EXPECT_EQ(r.LineSize(), 1);
+    EXPECT_EQ(r.LineSize(0.25), 1);
 }
 
 TEST_F(GraphicsTest, DriverCanvasFramesNestedRectangles)

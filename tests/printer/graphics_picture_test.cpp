@@ -374,7 +374,7 @@ TEST_F(PictureTest, ClipboardPictureIsKeptInsideAtItsNaturalSize)
     EXPECT_EQ(p->Picture().pixel(0, 0) & 0xFFFFFF, 0u) << "a coloured pixel prints black";
     EXPECT_EQ(p->Picture().pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu) << "transparency is the paper";
 
-    QImage screen(p->WidthPixels() * 2, p->HeightPixels() * 2, QImage::Format_RGB32);
+    QImage screen(p->WidthPixels(2.0), p->HeightPixels(2.0), QImage::Format_RGB32);
     screen.fill(qRgb(0, 0, 255));
     {
         QPainter painter(&screen);
