@@ -87,7 +87,6 @@ TThermalPrinter::TThermalPrinter(const QString& portName) : Type(m_ownType), Por
         ReadSerialParameters(*this);
     SetModel(0);
     // The preset of a printer made on a named port: nominal 200 dpi.
-    m_ownDpiClass = 0;
     m_ownFactors.DpiClass = 0;
     m_ownFactors.DotsPer105 = 200.0 / 105;
     m_ownFactors.DpiRatio = 1;
@@ -154,8 +153,7 @@ void TThermalPrinter::SetModel(int type)
     }
     m_ownType = uint8_t(type);
     const TThPrinterInfo* m = PrinterModel(type);
-    m_ownFactors = FactorsForDpi(m ? m->Dpi : 203, m_ownDpiClass);
-    m_ownDpiClass = m_ownFactors.DpiClass;
+    m_ownFactors = FactorsForDpi(m ? m->Dpi : 203, m_ownFactors.DpiClass);
 }
 
 QString TThermalPrinter::GetModelName() const

@@ -130,11 +130,10 @@ private:
     QByteArray PcxModuleLetter(qint64 size) const;
 
     TLabel* m_label = nullptr;
-    // A driver without a label: its model and port, and the class and factors of its own model (a
-    // named-port driver starts from the nominal 200-dpi preset).
+    // A driver without a label: its model and port, and the resolution of
+    // its model (a named-port driver starts from the nominal 200-dpi preset).
     uint8_t m_ownType = 0;
     TPrinterPort m_ownPort;
-    uint8_t m_ownDpiClass = 0;
     ResolutionFactors m_ownFactors;
     // SpoolerMode is asked for every write; the name is classified again
     // only when it changed.
@@ -144,6 +143,5 @@ private:
     QByteArray m_gathered;
 };
 
-// The label's driver, made on first use. Every printer-layer caller reaches
-// a label's printer through this.
+// The label's driver, made on first use: the way to a label's printer.
 TThermalPrinter& ThermalPrinter(TLabel& label);
