@@ -73,8 +73,6 @@ void WriteLabel(const QString& path, int model, bool bound)
     label.Printer = uint8_t(model);
     if (bound)
         label.FullDatabaseName = QStringLiteral("rows.dat");
-    label.SetThermalPrinter(std::make_unique<TThermalPrinter>(QStringLiteral("LPT1:")));
-    label.ThermalPrinter().SetModel(model);
     auto* product = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
     product->ObjectName = QStringLiteral("Towar");
     product->Field = bound ? QStringLiteral("Towar") : QString();

@@ -39,8 +39,6 @@ void FillLabel(TLabel& label, int model, bool bound)
     label.Printer = uint8_t(model);
     label.WidthMM = 1000;
     label.HeightMM = 600;
-    label.SetThermalPrinter(std::make_unique<TThermalPrinter>(QStringLiteral("LPT1:")));
-    label.ThermalPrinter().SetModel(model);
     const char* fields[] = {"KOD", "NAZWA", "CENA", "PARTIA", "DATA"};
     for (int i = 0; i < 10; ++i) {
         auto text = std::make_unique<TNumerator>(&label);
@@ -71,12 +69,12 @@ void ComposeJobs(benchmark::State& bench, int model, Composer composer)
     state.PrintQuantity = 10;
     auto port = std::make_unique<NullPort>();
     NullPort* sink = port.get();
-    label.ThermalPrinter().AttachPort(std::move(port));
+    ThermalPrinter(label).AttachPort(std::move(port));
     for (auto _ : bench)
         composer(label, state);
     bench.counters["jobs/s"] = benchmark::Counter(double(bench.iterations()), benchmark::Counter::kIsRate);
     bench.counters["bytes/job"] = double(sink->bytes) / double(std::max<int64_t>(1, bench.iterations()));
-    label.ThermalPrinter().ClosePort();
+    ThermalPrinter(label).ClosePort();
 }
 
 void BM_ComposeDpl(benchmark::State& s) { ComposeJobs(s, 5, ComposeDplJob); }
@@ -134,7 +132,7 @@ void RecordLoop(benchmark::State& bench, int model)
         FillLabel(label, model, true);
         label.SetData(Records());
         label.FullDatabaseName = QStringLiteral("towary.dat");
-        label.ThermalPrinter().SetPort(dir.filePath(QStringLiteral("job.prn")));
+        ThermalPrinter(label).SetPort(dir.filePath(QStringLiteral("job.prn")));
         PrintState& state = GlobalPrintState();
         state = PrintState();
         HeadlessPrintInteraction ui;

@@ -47,7 +47,7 @@ void BM_StepAndEmit(benchmark::State& state)
         n->SetText(QStringLiteral("LOT %1-0001").arg(k));
     }
     QByteArray sink;
-    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sink));
+    ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sink));
     const PrinterFamily family = FamilyOf(label.Printer);
     for (auto _ : state) {
         sink.clear();
@@ -60,7 +60,7 @@ void BM_StepAndEmit(benchmark::State& state)
         }
         StepCounters(label);
     }
-    label.ThermalPrinter().ClosePort();
+    ThermalPrinter(label).ClosePort();
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_StepAndEmit)->Arg(5)->Arg(35);

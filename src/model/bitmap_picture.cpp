@@ -181,7 +181,7 @@ void TBitmapPicture::DownloadToPrinter(int labelRotation)
         angle = sideways ? 90 : 0;
     RotateBitmap(work, angle);
 
-    TThermalPrinter& printer = m_label->ThermalPrinter();
+    TThermalPrinter& printer = ThermalPrinter(*m_label);
     if (hex)
         printer.DownloadHexImage(work, FromCp1250(PictureName), m_label->Native, Mirror, Reversed, sy, sx);
     else
@@ -196,7 +196,7 @@ void TBitmapPicture::DownloadGrfImage(int labelRotation)
     QImage work = StretchBitmap(ScreenImage(), BoxDotsWidth(), BoxDotsHeight());
     if (labelRotation == 1 || labelRotation == 3)
         RotateBitmap(work, 90);
-    m_label->ThermalPrinter().Send(GrfDownloadCommand(work, PictureName));
+    ThermalPrinter(*m_label).Send(GrfDownloadCommand(work, PictureName));
 }
 
 void TBitmapPicture::DownloadGraphic(PrinterFamily family, int column, int direction)
@@ -221,7 +221,7 @@ void TBitmapPicture::WriteCommands(int lw, int lh, int yOffset, int xOffset, int
 {
     const PrinterFamily family = FamilyOf(m_label->PrinterType());
     PictureName = MakePictureName(family);
-    TThermalPrinter& printer = m_label->ThermalPrinter();
+    TThermalPrinter& printer = ThermalPrinter(*m_label);
     switch (family) {
     case PrinterFamily::Sato: {
         // Sato printers get the picture inline, at its place.
@@ -249,7 +249,7 @@ void TBitmapPicture::WriteCommands(int lw, int lh, int yOffset, int xOffset, int
 void TBitmapPicture::WriteTscCommands(int lw, int lh, int yOffset, int xOffset, int direction)
 {
     PictureName = MakePictureName(PrinterFamily::Tsc);
-    m_label->ThermalPrinter().Send("PUTPCX " + TscPosition(lw, lh, yOffset, xOffset, direction) + ",\"" + PictureName
+    ThermalPrinter(*m_label).Send("PUTPCX " + TscPosition(lw, lh, yOffset, xOffset, direction) + ",\"" + PictureName
                                    + "\"\r\n");
     Sent = true;
 }
@@ -257,7 +257,7 @@ void TBitmapPicture::WriteTscCommands(int lw, int lh, int yOffset, int xOffset, 
 void TBitmapPicture::WriteZplCommands(int lw, int lh, int yOffset, int xOffset, int direction)
 {
     PictureName = MakePictureName(PrinterFamily::Zpl);
-    m_label->ThermalPrinter().Send("^FO" + ZplPosition(lw, lh, yOffset, xOffset, direction) + "\r\n" + "^XG"
+    ThermalPrinter(*m_label).Send("^FO" + ZplPosition(lw, lh, yOffset, xOffset, direction) + "\r\n" + "^XG"
                                    + PictureName + "^FS" + "\r\n");
     Sent = true;
 }

@@ -1,17 +1,25 @@
 #include "model/label.h"
 
 #include "data/dataset.h"
-#include "printer/thermal_printer.h"
+#include "model/label_driver.h"
+#include "model/label_notifier.h"
 
 #include <QFileInfo>
+#include <QUndoStack>
 #include <algorithm>
 #include <set>
 
 TLabel::TLabel() = default;
 
-// Objects may look at their label while they go (links), so they go first.
+// Objects may look at their label while they go (links), so they go first;
+// the undo records hold objects too, and a label that goes away tells
+// nobody about the records it drops.
 TLabel::~TLabel()
 {
+    if (m_undo) {
+        m_undo->blockSignals(true);
+        m_undo.reset();
+    }
     Clear();
 }
 
@@ -19,6 +27,7 @@ TThermalObject* TLabel::Add(std::unique_ptr<TThermalObject> object)
 {
     if (!object)
         return nullptr;
+    DropHistory();
     object->SetLabel(this);
     m_objects.push_back(std::move(object));
     return m_objects.back().get();
@@ -30,6 +39,7 @@ std::unique_ptr<TThermalObject> TLabel::Remove(TThermalObject* object)
                            [object](const std::unique_ptr<TThermalObject>& o) { return o.get() == object; });
     if (it == m_objects.end())
         return nullptr;
+    DropHistory();
     std::unique_ptr<TThermalObject> taken = std::move(*it);
     m_objects.erase(it);
     taken->SetLabel(nullptr);
@@ -38,7 +48,16 @@ std::unique_ptr<TThermalObject> TLabel::Remove(TThermalObject* object)
 
 void TLabel::Clear()
 {
+    DropHistory();
     m_objects.clear();
+}
+
+int TLabel::IndexOf(const TThermalObject* object) const
+{
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        if (m_objects[i].get() == object)
+            return int(i);
+    return -1;
 }
 
 TThermalObject* TLabel::FindObject(const QString& name) const
@@ -63,7 +82,7 @@ int32_t TLabel::NewObjectId() const
 
 bool TLabel::IsModified() const
 {
-    if (Modified)
+    if (Modified || (m_undo && !m_undo->isClean()))
         return true;
     return std::any_of(m_objects.begin(), m_objects.end(),
                        [](const std::unique_ptr<TThermalObject>& o) { return o->Modified(); });
@@ -74,6 +93,97 @@ void TLabel::ClearModified()
     Modified = false;
     for (const auto& o : m_objects)
         o->SetModified(false);
+    if (m_undo)
+        m_undo->setClean();
+    ReportModified();
+}
+
+TLabelNotifier& TLabel::Notifier()
+{
+    if (!m_notifier) {
+        m_notifier = std::make_unique<TLabelNotifier>();
+        m_reportedModified = IsModified();
+    }
+    return *m_notifier;
+}
+
+QUndoStack& TLabel::UndoStack()
+{
+    if (!m_undo) {
+        m_undo = std::make_unique<QUndoStack>();
+        m_undo->setUndoLimit(kUndoLimit);
+        // The stack moves its index after a record has done or undone its
+        // change, and only then is the clean state known.
+        QObject::connect(m_undo.get(), &QUndoStack::indexChanged, m_undo.get(), [this] { ReportModified(); });
+    }
+    return *m_undo;
+}
+
+void TLabel::ReportModified()
+{
+    const bool modified = IsModified();
+    if (modified == m_reportedModified)
+        return;
+    m_reportedModified = modified;
+    if (m_notifier)
+        Q_EMIT m_notifier->modifiedChanged(modified);
+}
+
+void TLabel::DropHistory()
+{
+    if (!m_undo || m_undo->count() == 0)
+        return;
+    // Without its records the stack would call the label clean; the
+    // changes they made are still unsaved.
+    if (!m_undo->isClean())
+        Modified = true;
+    m_undo->clear();
+}
+
+// ---- the changes the undo records make -------------------------------------
+
+void TLabel::PutObject(int index, std::unique_ptr<TThermalObject> object)
+{
+    object->SetLabel(this);
+    m_objects.insert(m_objects.begin() + index, std::move(object));
+    if (m_notifier)
+        Q_EMIT m_notifier->objectAdded(index);
+}
+
+std::unique_ptr<TThermalObject> TLabel::TakeObject(int index)
+{
+    std::unique_ptr<TThermalObject> taken = std::move(m_objects[size_t(index)]);
+    m_objects.erase(m_objects.begin() + index);
+    taken->SetLabel(nullptr);
+    if (m_notifier)
+        Q_EMIT m_notifier->objectRemoved(index);
+    return taken;
+}
+
+void TLabel::ShiftObject(int from, int to)
+{
+    std::unique_ptr<TThermalObject> moving = std::move(m_objects[size_t(from)]);
+    m_objects.erase(m_objects.begin() + from);
+    m_objects.insert(m_objects.begin() + to, std::move(moving));
+    if (m_notifier)
+        Q_EMIT m_notifier->objectsReordered();
+}
+
+std::unique_ptr<TThermalObject> TLabel::SwapObject(int index, std::unique_ptr<TThermalObject> object)
+{
+    object->SetLabel(this);
+    m_objects[size_t(index)].swap(object);
+    object->SetLabel(nullptr);
+    if (m_notifier)
+        Q_EMIT m_notifier->objectChanged(index);
+    return object;
+}
+
+void TLabel::PutProperties(const TLabelProperties& properties)
+{
+    static_cast<TLabelProperties&>(*this) = properties;
+    if (m_notifier)
+        Q_EMIT m_notifier->labelPropertiesChanged();
 }
 
 void TLabel::RepairObjectIds()
@@ -100,18 +210,9 @@ int TLabel::Dpi() const
     return model ? model->Dpi : 203;
 }
 
-TThermalPrinter& TLabel::ThermalPrinter()
+void TLabel::SetDriver(std::unique_ptr<TLabelDriver> driver)
 {
-    if (!m_printer) {
-        m_printer = std::make_unique<TThermalPrinter>(PortName);
-        m_printer->SetModel(Printer);
-    }
-    return *m_printer;
-}
-
-void TLabel::SetThermalPrinter(std::unique_ptr<TThermalPrinter> printer)
-{
-    m_printer = std::move(printer);
+    m_driver = std::move(driver);
 }
 
 void TLabel::SetData(std::unique_ptr<Dataset> dataset)

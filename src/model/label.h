@@ -2,6 +2,7 @@
 // The label document: every label-level property, the objects in label
 // order (owned), the label's own printer driver and its data binding. The
 // label window shows one TLabel; it does not own its data.
+#include "model/label_properties.h"
 #include "model/thermal_object.h"
 
 #include <QByteArray>
@@ -10,80 +11,20 @@
 #include <vector>
 
 class Dataset;
-class TThermalPrinter;
+class QUndoStack;
+class TLabelDriver;
+class TLabelEdit;
+class TLabelNotifier;
 
-struct TLogElement {
-    int32_t ID = 0;
-    QString Format;
-};
-
-// Print-log settings of a label.
-struct TPrintLogSettings {
-    bool Active = false;
-    bool UseGlobalFilename = false;
-    QString Filename;
-    bool AutoFilename = false;
-    QString FilenameFormat;
-    QString DividingChar = QStringLiteral(";");
-    QString DelimitingChar;
-    std::vector<TLogElement> Elements;
-};
-
-// Weighing settings of a label.
-struct TWeighingSettings {
-    bool Weighing = false;
-    int32_t ScalesPort = 1;
-    bool WeightToFile = false;
-    bool FilenameAuto = true;
-    QString WeightFilename;
-    bool CheckThresholds = false;
-    double UpperThreshold = 0.0;
-    double LowerThreshold = 0.0;
-    bool PrintAfterCheck = true;
-    int32_t LabelsNumber = 1;    // labels per weighing, from the program settings
-};
-
-class TLabel {
+// The label-level properties are the TLabelProperties part, so that
+// `label.WidthMM` reads as it always did and Properties() is the value a
+// dialog or an undo record copies.
+class TLabel : public TLabelProperties {
 public:
     TLabel();
     ~TLabel();
     TLabel(const TLabel&) = delete;
     TLabel& operator=(const TLabel&) = delete;
-
-    // ---- label properties (names as in the label file) -----------------
-    double Version = 1.32;
-    uint8_t DPI = 0;             // resolution class of the printer model
-    int32_t WidthMM = 600;       // tenths of a millimetre
-    int32_t HeightMM = 400;
-    double Zoom = 1.0;
-    int32_t HeadHeat = 15;
-    uint8_t PrintSpeed = 3;      // TPrintSpeed
-    int32_t NoOfCopies = 1;
-    uint8_t PaperKind = 0;       // 0 die-cut, 1 continuous, 2 black mark
-    int32_t CutterOffset = 127;
-    int32_t OffsetY = 263;
-    uint8_t PaintMode = 0;       // 0 OR, 1 XOR
-    int32_t Columns = 1;
-    int32_t ColumnGap = 0;
-    int32_t ColumnYShift = 0;
-    uint8_t PrintDirection = 0;  // 0 top to bottom, 1 left to right, 2, 3
-    QString FullDatabaseName;
-    bool FoxPro = false;         // FullDatabaseName was stored as ".DFP"
-    QString ADOConnectionString;
-    QString AccessTableName;
-    bool QuantityFromDatabase = false;
-    QString QuantityField;
-    bool ColumnNamesInFirstRow = true;
-    uint8_t Printer = 5;         // printer type (catalogue index)
-    int32_t PortNumber = 5;      // record format only: 1-4 COM, 5-7 LPT
-    QString PortName = QStringLiteral("LPT1:");
-    bool ReadOnly = false;
-    TWeighingSettings Weighing;
-    int32_t HPixelSize = 1, VPixelSize = 1;
-    bool Native = false;
-    TPrintLogSettings SaveToLog;
-    // DPL attribute command kept for the job: "A1\r" for XOR, "A2\r" for OR.
-    QByteArray AttributeCommand = "A2\r";
 
     // ---- print settings of the open label (set by the print dialog, not
     // stored in the label file) -------------------------------------------
@@ -99,28 +40,65 @@ public:
 
     // ---- objects --------------------------------------------------------
     const std::vector<std::unique_ptr<TThermalObject>>& Objects() const { return m_objects; }
-    // Takes ownership, sets the object's label, returns the object.
+    // Building a label (the file readers, tests): takes ownership, sets the
+    // object's label, returns the object. Not an edit: nothing is recorded
+    // or announced, and any undo history of the label is dropped, since
+    // its records name objects by position.
     TThermalObject* Add(std::unique_ptr<TThermalObject> object);
     std::unique_ptr<TThermalObject> Remove(TThermalObject* object);
     void Clear();
     // First object with this exact name in label order, or null.
     TThermalObject* FindObject(const QString& name) const;
+    // Position of the object in label order, -1 when it is not this label's.
+    int IndexOf(const TThermalObject* object) const;
     // The smallest non-negative ID no object of the label uses.
     int32_t NewObjectId() const;
-    // True when the label or any object is modified.
+    // True when the label or any object is modified, or the undo stack is
+    // away from the state last saved.
     bool IsModified() const;
-    // Clears the label's and every object's modified flag.
+    // The label as saved: clears the label's and every object's modified
+    // flag and marks the undo stack clean.
     void ClearModified();
     // Gives every object whose ID repeats an earlier one (or is negative)
     // the smallest free number, as the editor does for new objects.
     void RepairObjectIds();
 
+    // ---- edits --------------------------------------------------------------
+    // The only way a window changes a label. Each call is one record on the
+    // label's undo stack and is announced by the notifier once it took
+    // effect. Arguments that name no object, or a change that changes
+    // nothing, record nothing and answer false (null).
+    // The object goes to position `index` (0 … number of objects).
+    TThermalObject* InsertObject(int index, std::unique_ptr<TThermalObject> object);
+    // The object at `from` goes to position `to`; the order decides the
+    // DPL field numbers and the names of downloaded graphics.
+    bool MoveObject(int from, int to);
+    bool RemoveObject(int index);
+    // New properties of the object at `index`, as an edited copy of it
+    // (Clone): the copy takes the object's place, and undo puts the very
+    // object back.
+    bool ReplaceObject(int index, std::unique_ptr<TThermalObject> edited);
+    // New label-level properties.
+    const TLabelProperties& Properties() const { return *this; }
+    bool SetProperties(const TLabelProperties& properties);
+    // Changes the printer model (and the resolution class that goes with
+    // it) as one label-property edit. The driver, the composer a job goes
+    // to and every object's commands follow it.
+    bool SetPrinterModel(int type);
+
+    // Made on first use; they live as long as the label.
+    TLabelNotifier& Notifier();
+    // Holds at most kUndoLimit records; the oldest goes first.
+    QUndoStack& UndoStack();
+    static constexpr int kUndoLimit = 20;
+
     // ---- printer ----------------------------------------------------------
     int PrinterType() const { return Printer; }
     int Dpi() const;  // of the label's printer model
-    TThermalPrinter& ThermalPrinter();
-    const TThermalPrinter* ThermalPrinterIfAny() const { return m_printer.get(); }
-    void SetThermalPrinter(std::unique_ptr<TThermalPrinter> printer);
+    // The label's own driver, made and handed out by the printer layer
+    // (ThermalPrinter(TLabel&)); null until first asked for.
+    TLabelDriver* Driver() const { return m_driver.get(); }
+    void SetDriver(std::unique_ptr<TLabelDriver> driver);
 
     // ---- data ------------------------------------------------------------
     Dataset* Data() const { return m_dataset.get(); }
@@ -131,7 +109,24 @@ public:
     QString MapFieldName(const QString& field) const;
 
 private:
+    // The undo records change the label through these, and nothing else
+    // does: each announces what it did.
+    friend class TLabelEdit;
+    void PutObject(int index, std::unique_ptr<TThermalObject> object);
+    std::unique_ptr<TThermalObject> TakeObject(int index);
+    void ShiftObject(int from, int to);
+    std::unique_ptr<TThermalObject> SwapObject(int index, std::unique_ptr<TThermalObject> object);
+    void PutProperties(const TLabelProperties& properties);
+    void Record(TLabelEdit* edit);
+    // Announces a change of IsModified() since it was last announced.
+    void ReportModified();
+    void DropHistory();
+    bool ValidIndex(int index) const { return index >= 0 && size_t(index) < m_objects.size(); }
+
     std::vector<std::unique_ptr<TThermalObject>> m_objects;
-    std::unique_ptr<TThermalPrinter> m_printer;
+    std::unique_ptr<TLabelDriver> m_driver;
     std::unique_ptr<Dataset> m_dataset;
+    std::unique_ptr<TLabelNotifier> m_notifier;
+    std::unique_ptr<QUndoStack> m_undo;
+    bool m_reportedModified = false;
 };

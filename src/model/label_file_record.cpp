@@ -10,7 +10,6 @@
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/label_load.h"
-#include "printer/thermal_printer.h"
 
 #include <cmath>
 
@@ -87,7 +86,7 @@ void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path
         context.hasPortNumber = true;
         context.portNumber = in.int32();
     }
-    label.PortName = v >= 126 ? in.string() : QString();
+    label.Port.Name = v >= 126 ? in.string() : QString();
     if (v > 112) {
         label.ReadOnly = in.boolean();
         TWeighingSettings& w = label.Weighing;
@@ -162,9 +161,8 @@ QByteArray WriteLabelRecord(const TLabel& label)
     out.string(label.QuantityField);
     out.boolean(label.ColumnNamesInFirstRow);
     out.byte(label.Printer);
-    const TThermalPrinter* printer = label.ThermalPrinterIfAny();
-    out.int32(printer ? printer->PortNumber : label.PortNumber);
-    out.string(label.PortName);
+    out.int32(label.Port.Number);
+    out.string(label.Port.Name);
     out.boolean(label.ReadOnly);
     const TWeighingSettings& w = label.Weighing;
     out.boolean(w.Weighing);

@@ -10,7 +10,6 @@
 #include "model/label.h"
 #include "model/label_load.h"
 #include "model/xml_values.h"
-#include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
 
 #include <QRegularExpression>
@@ -172,7 +171,7 @@ void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, c
     ReadString(root, "QuantityField", label.QuantityField);
     ReadBool(root, "ColumnNamesInFirstRow", label.ColumnNamesInFirstRow);
     ReadByte(root, "Printer", label.Printer);
-    ReadString(root, "PortName", label.PortName);
+    ReadString(root, "PortName", label.Port.Name);
     ReadBool(root, "ReadOnly", label.ReadOnly);
     TWeighingSettings& w = label.Weighing;
     ReadBool(root, "Weighing", w.Weighing);
@@ -257,7 +256,7 @@ QByteArray WriteLabelXml(const TLabel& label)
     WriteString(root, "QuantityField", label.QuantityField);
     WriteBool(root, "ColumnNamesInFirstRow", label.ColumnNamesInFirstRow);
     WriteInt(root, "Printer", label.Printer);
-    WriteString(root, "PortName", label.PortName);
+    WriteString(root, "PortName", label.Port.Name);
     WriteBool(root, "ReadOnly", label.ReadOnly);
     const TWeighingSettings& w = label.Weighing;
     WriteBool(root, "Weighing", w.Weighing);

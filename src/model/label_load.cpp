@@ -7,7 +7,6 @@
 #include "model/label.h"
 #include "model/label_database.h"
 #include "core/catalogue.h"
-#include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
 
 #include <QFileInfo>
@@ -95,7 +94,7 @@ void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context)
     QString portName;
     int portNumber = defaultPort;
     if (ini.ReadBool(settings, QStringLiteral("PortWithLabel"), false)) {
-        portName = label.PortName;
+        portName = label.Port.Name;
         if (context.hasPortNumber)
             portNumber = context.portNumber;
     } else {
@@ -107,13 +106,10 @@ void ApplyLoadedHeader(TLabel& label, const LabelLoadContext& context)
     if (portName.isEmpty())
         portName = v0 ? QStringLiteral("COM1:") : QStringLiteral("LPT1:");
 
+    // The label's driver takes both from here.
     label.Printer = uint8_t(model);
-    label.PortName = portName;
-    label.PortNumber = portNumber;
-    auto printer = std::make_unique<TThermalPrinter>(portName);
-    printer->SetModel(model);
-    printer->SetPortNumber(portNumber);
-    label.SetThermalPrinter(std::move(printer));
+    label.Port.Name = portName;
+    label.Port.Number = portNumber;
     // EPL printers know no dot size multiplier.
     if (IsEpl(model)) {
         label.HPixelSize = 1;

@@ -90,7 +90,7 @@ bool TRectangle::IsBlack() const
 
 void TRectangle::Send(const QByteArray& bytes)
 {
-    m_label->ThermalPrinter().Send(bytes);
+    ThermalPrinter(*m_label).Send(bytes);
 }
 
 void TRectangle::TurnedSizeDots(int direction, int& w, int& h) const

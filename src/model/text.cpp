@@ -95,7 +95,7 @@ int TText::PrinterType() const
 void TText::SendToPrinter(const QByteArray& bytes) const
 {
     if (m_label)
-        m_label->ThermalPrinter().Send(bytes);
+        ThermalPrinter(*m_label).Send(bytes);
 }
 
 ScreenFontSpec TText::ScreenFont(double zoom) const

@@ -376,7 +376,7 @@ void TTextTT::DownloadGraphic(PrinterFamily family, int column, int direction)
         return;
     GraphicName = MakeGraphicName(family, column);
     const QImage img = RenderForPrinter(family, direction);
-    TThermalPrinter& printer = m_label->ThermalPrinter();
+    TThermalPrinter& printer = ThermalPrinter(*m_label);
     if (family == PrinterFamily::Zpl)
         printer.Send(GrfDownloadCommand(img, GraphicName));
     else
@@ -392,7 +392,7 @@ void TTextTT::Emit(PrinterFamily family, const ObjectCall& call)
     const QByteArray name = MakeGraphicName(family, call.column);
     const PrintState& state = GlobalPrintState();
     const bool formatLabel = !state.FastDatabasePrinting || state.FirstFastRecord;
-    TThermalPrinter& printer = m_label->ThermalPrinter();
+    TThermalPrinter& printer = ThermalPrinter(*m_label);
     switch (family) {
     case PrinterFamily::Dpl:
     case PrinterFamily::AstroMed:

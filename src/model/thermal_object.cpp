@@ -123,7 +123,6 @@ void TThermalObject::WriteTscCommands(int, int, int, int, int) {}
 void TThermalObject::WriteZplCommands(int, int, int, int, int) {}
 void TThermalObject::DrawOnPrinterCanvas(QPainter&, double) {}
 void TThermalObject::PrepareForPrint(int) {}
-bool TThermalObject::EditProperties(bool) { return true; }
 void TThermalObject::RecomputeFromSources() {}
 void TThermalObject::RefreshFromDatabase() {}
 void TThermalObject::paint(QPainter&, double) const {}

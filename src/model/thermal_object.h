@@ -142,7 +142,6 @@ public:
     virtual bool ApplyFrameBounds(int frameLeft, int frameTop, int frameWidth, int frameHeight, double zoom);
     virtual void Rotate(int angle, int labelWidth, int labelHeight);
     virtual void PrepareForPrint(int direction);
-    virtual bool EditProperties(bool isNew);
     virtual void RecomputeFromSources();
     virtual void RefreshFromDatabase();
     // Screen emulation: paint at the given zoom with the painter's origin at

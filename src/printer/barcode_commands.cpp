@@ -131,6 +131,6 @@ void TBarCode::Emit(PrinterFamily family, const ObjectCall& call)
     case PrinterFamily::Driver: return;  // drawn on the driver's canvas instead
     }
     if (m_label)
-        m_label->ThermalPrinter().Send(bytes);
+        ThermalPrinter(*m_label).Send(bytes);
     Sent = true;
 }

@@ -10,6 +10,7 @@
 #include "printer/dpl_vocabulary.h"
 #include "core/hex_image.h"
 #include "core/pcx_encoder.h"
+#include "model/label.h"
 #include "printer/port_file.h"
 #include "printer/port_names.h"
 #include "printer/port_serial.h"
@@ -71,12 +72,14 @@ QImage WorkingBitmap(const QImage& image, double scaleY, double scaleX)
 
 }  // namespace
 
-TThermalPrinter::TThermalPrinter(int portNumber) : PortNumber(uint8_t(portNumber))
+TThermalPrinter::TThermalPrinter(int portNumber) : Type(m_ownType), PortName(m_ownPort.Name)
 {
+    m_ownPort.Name.clear();
+    m_ownPort.Number = portNumber;
     ReadSerialParameters(*this);
 }
 
-TThermalPrinter::TThermalPrinter(const QString& portName)
+TThermalPrinter::TThermalPrinter(const QString& portName) : Type(m_ownType), PortName(m_ownPort.Name)
 {
     SetPort(portName);
     const PortKind kind = ClassifyPortName(portName);
@@ -84,12 +87,18 @@ TThermalPrinter::TThermalPrinter(const QString& portName)
         ReadSerialParameters(*this);
     SetModel(0);
     // The preset of a printer made on a named port: nominal 200 dpi.
-    DpiClass = 0;
-    Factors.DpiClass = 0;
-    Factors.DotsPer105 = 200.0 / 105;
-    Factors.DpiRatio = 1;
-    Factors.InverseDpiRatio = 1;
-    Factors.DotSizeTenthMm = 1.27;
+    m_ownFactors.DpiClass = 0;
+    m_ownFactors.DotsPer105 = 200.0 / 105;
+    m_ownFactors.DpiRatio = 1;
+    m_ownFactors.InverseDpiRatio = 1;
+    m_ownFactors.DotSizeTenthMm = 1.27;
+    dpl::ApplyCreationPreset();
+}
+
+TThermalPrinter::TThermalPrinter(TLabel& label)
+    : Type(label.Printer), PortName(label.Port.Name), m_label(&label)
+{
+    ReadSerialParameters(*this);
     dpl::ApplyCreationPreset();
 }
 
@@ -99,12 +108,52 @@ TThermalPrinter::~TThermalPrinter()
         ClosePortHandle();
 }
 
+TThermalPrinter& ThermalPrinter(TLabel& label)
+{
+    if (auto* printer = dynamic_cast<TThermalPrinter*>(label.Driver()))
+        return *printer;
+    auto made = std::make_unique<TThermalPrinter>(label);
+    TThermalPrinter& printer = *made;
+    label.SetDriver(std::move(made));
+    return printer;
+}
+
+int TThermalPrinter::PortNumber() const
+{
+    return m_label ? m_label->Port.Number : m_ownPort.Number;
+}
+
+bool TThermalPrinter::SpoolerMode() const
+{
+    if (PortName != m_classifiedPort) {
+        m_classifiedPort = PortName;
+        m_spooler = ClassifyPortName(PortName) == PortKind::Spooler;
+    }
+    return m_spooler;
+}
+
+uint8_t TThermalPrinter::DpiClass() const
+{
+    return Factors().DpiClass;
+}
+
+ResolutionFactors TThermalPrinter::Factors() const
+{
+    if (!m_label)
+        return m_ownFactors;
+    const TThPrinterInfo* m = PrinterModel(Type);
+    return FactorsForDpi(m ? m->Dpi : 203, m_label->DPI);
+}
+
 void TThermalPrinter::SetModel(int type)
 {
-    Type = uint8_t(type);
+    if (m_label) {
+        m_label->SetPrinterModel(type);
+        return;
+    }
+    m_ownType = uint8_t(type);
     const TThPrinterInfo* m = PrinterModel(type);
-    Factors = FactorsForDpi(m ? m->Dpi : 203, DpiClass);
-    DpiClass = Factors.DpiClass;
+    m_ownFactors = FactorsForDpi(m ? m->Dpi : 203, m_ownFactors.DpiClass);
 }
 
 QString TThermalPrinter::GetModelName() const
@@ -114,8 +163,12 @@ QString TThermalPrinter::GetModelName() const
 
 void TThermalPrinter::SetPort(const QString& name)
 {
-    PortName = name;
-    SpoolerMode = ClassifyPortName(name) == PortKind::Spooler;
+    (m_label ? m_label->Port : m_ownPort).Name = name;
+}
+
+void TThermalPrinter::SetPortNumber(int n)
+{
+    (m_label ? m_label->Port : m_ownPort).Number = n;
 }
 
 void TThermalPrinter::OpenPort()
@@ -245,7 +298,7 @@ void TThermalPrinter::WriteBuffer(const char* data, qint64 length)
 {
     if (length <= 0)
         return;
-    if (SpoolerMode) {
+    if (SpoolerMode()) {
         // The spooler takes the whole buffer at once, or nothing.
         for (;;) {
             PortDevice* port = CurrentPort();

@@ -3,6 +3,8 @@
 // drives, the port it writes to, picture downloads, memory services and the
 // DPL command vocabulary.
 #include "core/catalogue.h"
+#include "model/label_driver.h"
+#include "model/printer_port.h"
 #include "printer/port_device.h"
 
 #include <QByteArray>
@@ -11,36 +13,53 @@
 #include <cstdint>
 #include <memory>
 
-class TThermalPrinter {
+class TLabel;
+
+// A driver either belongs to a label, and then follows the label's model,
+// port and resolution class (changing them changes the label's), or stands
+// alone with its own (the application printer, the printer-setup queries).
+class TThermalPrinter : public TLabelDriver {
 public:
-    // A printer for a new label: serial parameters from [PortSettings],
+    // A printer without a label: serial parameters from [PortSettings],
     // type 0, no port.
     explicit TThermalPrinter(int portNumber);
-    // A printer on a named port (label loaded, application printer, print):
-    // the port, serial parameters when it is a serial line, type 0 and the
-    // 200-dpi creation preset.
+    // A printer without a label on a named port: the port, serial
+    // parameters when it is a serial line, type 0 and the 200-dpi creation
+    // preset.
     explicit TThermalPrinter(const QString& portName);
+    // The label's own driver (ThermalPrinter(TLabel&) makes it). The label
+    // outlives it: it owns it. Its port may change under it, so the serial
+    // parameters are read whatever the port is now.
+    explicit TThermalPrinter(TLabel& label);
     // Closes the port when this printer opened it.
-    ~TThermalPrinter();
-    TThermalPrinter(const TThermalPrinter&) = delete;
-    TThermalPrinter& operator=(const TThermalPrinter&) = delete;
+    ~TThermalPrinter() override;
 
-    uint8_t PortNumber = 5;  // the printer-setup dialog's legacy choice; not used for output
-    uint8_t DpiClass = 0;
+    // Program settings ([PortSettings]), not the label's.
     int32_t BaudRate = 38400;
     int32_t ByteSize = 8;
     int32_t Parity = 0;
-    uint8_t Type = 0;
-    QString PortName;
-    bool SpoolerMode = false;
-    ResolutionFactors Factors;
 
+    // The model and the port this driver follows: views of its label's
+    // Printer and Port, or of its own when it has no label. Never copies.
+    const uint8_t& Type;
+    const QString& PortName;
+    // The printer-setup dialog's legacy choice; not used for output.
+    int PortNumber() const;
+    // True when PortName is none of a serial or printer port, a path or a
+    // socket:// address.
+    bool SpoolerMode() const;
+    // Resolution class and factors of the current model; a label's driver
+    // keeps the label's class where the model's resolution has none.
+    uint8_t DpiClass() const;
+    ResolutionFactors Factors() const;
+
+    // With a label these change the label's values: the model as one
+    // label-property edit (TLabel::SetPrinterModel); the port, a choice
+    // made for a print (the batch's --port), directly.
     void SetModel(int type);
     QString GetModelName() const;
-    // Spooler mode unless the name is a serial or printer port, a path, or
-    // a socket:// address.
     void SetPort(const QString& name);
-    void SetPortNumber(int n) { PortNumber = uint8_t(n); }
+    void SetPortNumber(int n);
     bool TestPort() const { return true; }
 
     // Transport. OpenPort opens the port named by PortName (closing any
@@ -110,6 +129,19 @@ private:
     void AskRetryOrThrow();
     QByteArray PcxModuleLetter(qint64 size) const;
 
+    TLabel* m_label = nullptr;
+    // A driver without a label: its model and port, and the resolution of
+    // its model (a named-port driver starts from the nominal 200-dpi preset).
+    uint8_t m_ownType = 0;
+    TPrinterPort m_ownPort;
+    ResolutionFactors m_ownFactors;
+    // SpoolerMode is asked for every write; the name is classified again
+    // only when it changed.
+    mutable QString m_classifiedPort;
+    mutable bool m_spooler = false;
     bool m_gathering = false;
     QByteArray m_gathered;
 };
+
+// The label's driver, made on first use: the way to a label's printer.
+TThermalPrinter& ThermalPrinter(TLabel& label);

@@ -131,7 +131,7 @@ private:
     {
         TLabel& label = *m_label;
         if (!m_options.port.isEmpty())
-            label.ThermalPrinter().SetPort(m_options.port);
+            ThermalPrinter(label).SetPort(m_options.port);
         if (m_options.copies > 0)
             label.NoOfCopies = m_options.copies;
         if (m_options.hasValues) {
@@ -152,9 +152,9 @@ private:
         // Files and devices are fed in large blocks; the printer driver
         // opens every other kind of port itself.
         QString error;
-        std::unique_ptr<PortDevice> gathered = OpenGatheredPort(label.ThermalPrinter().PortName, &error);
+        std::unique_ptr<PortDevice> gathered = OpenGatheredPort(ThermalPrinter(label).PortName, &error);
         if (gathered)
-            label.ThermalPrinter().AttachPort(std::move(gathered));
+            ThermalPrinter(label).AttachPort(std::move(gathered));
 
         const bool live = ::isatty(STDERR_FILENO) == 1;
         if (records == BatchRecords::Current) {

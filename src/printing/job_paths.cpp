@@ -15,7 +15,7 @@
 
 PrinterFamily JobFamily(const TLabel& label)
 {
-    const int model = const_cast<TLabel&>(label).ThermalPrinter().Type;
+    const int model = label.Printer;
     if (IsAstroMed(model))
         return PrinterFamily::AstroMed;
     if (IsSato(model))
@@ -53,7 +53,7 @@ void RunComposer(PrinterFamily family, TLabel& label, PrintState& state, DriverS
         PrintThroughDriver(label, state, session);
         return;
     }
-    GatheredJob job(label.ThermalPrinter());
+    GatheredJob job(ThermalPrinter(label));
     switch (family) {
     case PrinterFamily::AstroMed: ComposeAstroMedJob(label, state); break;
     case PrinterFamily::Sato: ComposeSatoJob(label, state); break;
@@ -107,7 +107,7 @@ JobOutput::JobOutput(TLabel& label, PrinterFamily family)
         m_driver = std::make_unique<DriverSession>(label);
         return;
     }
-    TThermalPrinter& printer = label.ThermalPrinter();
+    TThermalPrinter& printer = ThermalPrinter(label);
     // A port the caller attached (a gathered file, a test) is used as it is.
     if (!printer.IsOpen())
         printer.OpenPort();
@@ -117,7 +117,7 @@ JobOutput::JobOutput(TLabel& label, PrinterFamily family)
 JobOutput::~JobOutput()
 {
     if (m_portOpened)
-        m_label.ThermalPrinter().ClosePort();
+        ThermalPrinter(m_label).ClosePort();
 }
 
 bool JobOutput::Finish()
@@ -127,7 +127,7 @@ bool JobOutput::Finish()
     if (!m_portOpened)
         return true;
     m_portOpened = false;
-    return m_label.ThermalPrinter().ClosePort();
+    return ThermalPrinter(m_label).ClosePort();
 }
 
 namespace {

@@ -14,8 +14,8 @@ class TLabel;
 class DriverSession;
 struct PrintState;
 
-// The composer a label's jobs go to, whichever path runs them: the model of
-// the label's printer object decides, the label's own model for the driver.
+// The composer a label's jobs go to, whichever path runs them: the label's
+// printer model decides.
 PrinterFamily JobFamily(const TLabel& label);
 void RunComposer(PrinterFamily family, TLabel& label, PrintState& state, DriverSession* session);
 

@@ -5,6 +5,7 @@
 #include "model/counter_text.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
+#include "printer/thermal_printer.h"
 #include "printing/print_state.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ int64_t CeilDiv(int64_t a, int64_t b)
 
 TThermalPrinter& JobPrinter(TLabel& label)
 {
-    return label.ThermalPrinter();
+    return ThermalPrinter(label);
 }
 
 ObjectCall MakeObjectCall(const TLabel& label, const TThermalObject& object, int column,

@@ -177,8 +177,8 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
             return PrintOutcome::Cancelled;
 
         // A driver model never writes to the label's port.
-        const TThermalPrinter& printer = label.ThermalPrinter();
-        if (!IsDriverModel(label.Printer) && printer.SpoolerMode && printer.FindSpoolerPrinter().isEmpty()) {
+        const TThermalPrinter& printer = ThermalPrinter(label);
+        if (!IsDriverModel(label.Printer) && printer.SpoolerMode() && printer.FindSpoolerPrinter().isEmpty()) {
             CurrentPrompter().message(WarningCaption(), GetLangText(QStringLiteral("strUSBPrinterNotFound")) + QStringLiteral("!"));
             return PrintOutcome::Refused;
         }

@@ -20,7 +20,7 @@ QByteArray Stx(const QByteArray& command)
 template <typename F>
 void WithPort(TLabel& label, F send)
 {
-    TThermalPrinter& printer = label.ThermalPrinter();
+    TThermalPrinter& printer = ThermalPrinter(label);
     try {
         if (!printer.IsOpen())
             printer.OpenPort();
@@ -35,14 +35,14 @@ void WithPort(TLabel& label, F send)
 
 void RepeatLastLabel(TLabel& label)
 {
-    if (!IsCitizen(label.ThermalPrinter().Type))
+    if (!IsCitizen(label.Printer))
         return;
     WithPort(label, [](TThermalPrinter& p) { p.Send(Stx("E0001") + Stx("G")); });
 }
 
 void PrintPrinterTestLabel(TLabel& label)
 {
-    if (!IsCitizen(label.ThermalPrinter().Type))
+    if (!IsCitizen(label.Printer))
         return;
     WithPort(label, [&label](TThermalPrinter& p) {
         switch (label.PaperKind) {

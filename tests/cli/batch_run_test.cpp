@@ -100,10 +100,8 @@ protected:
         label.WidthMM = 600;
         label.HeightMM = 300;
         label.Printer = uint8_t(model);
-        label.PortName = QStringLiteral("LPT1:");
+        label.Port.Name = QStringLiteral("LPT1:");
         label.FullDatabaseName = QStringLiteral("rows.dat");
-        label.SetThermalPrinter(std::make_unique<TThermalPrinter>(label.PortName));
-        label.ThermalPrinter().SetModel(model);
         auto* product = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
         product->ObjectName = QStringLiteral("Towar");
         product->Field = QStringLiteral("Towar");
@@ -142,12 +140,12 @@ protected:
         PrintState& state = GlobalPrintState();
         state.SendBitmaps = true;
         QByteArray bytes;
-        label->ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&bytes));
+        ThermalPrinter(*label).AttachPort(std::make_unique<MemoryPort>(&bytes));
         RefreshDates(*label);
         RecomputeDerived(*label);
         state.Mode = mode;
         RunRecordLoop(*label, state, from, to, 0);
-        label->ThermalPrinter().ClosePort();
+        ThermalPrinter(*label).ClosePort();
         GlobalPrintState() = saved;
         return bytes;
     }

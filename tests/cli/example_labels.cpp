@@ -57,9 +57,7 @@ std::unique_ptr<TLabel> BuildExampleLabel(const ExampleLabel& example)
     l.WidthMM = 800;
     l.HeightMM = 500;
     l.Printer = uint8_t(example.model);
-    l.PortName = QStringLiteral("LPT1:");
-    l.SetThermalPrinter(std::make_unique<TThermalPrinter>(l.PortName));
-    l.ThermalPrinter().SetModel(example.model);
+    l.Port.Name = QStringLiteral("LPT1:");
 
     auto* product = Add(l, std::make_unique<TNumerator>(&l), kExampleParameterNames[0], 40, 30, 400, 50);
     product->SetText(QStringLiteral("Tagora"));

@@ -32,12 +32,10 @@ protected:
         label.WidthMM = 500;
         label.HeightMM = 300;
         label.Printer = 5;  // DPL
-        label.SetThermalPrinter(std::make_unique<TThermalPrinter>(QStringLiteral("LPT1:")));
-        label.ThermalPrinter().SetModel(5);
     }
     void TearDown() override
     {
-        label.ThermalPrinter().ClosePort();
+        ThermalPrinter(label).ClosePort();
         GlobalPrintState() = saved;
     }
 
@@ -64,7 +62,7 @@ protected:
     {
         const ParameterContext context = Context();
         sent.clear();
-        label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+        ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sent));
         return ApplyParameterLine(label, ParameterLine(text, layout, context.syntax), context, GlobalPrintState(),
                                   touched);
     }
@@ -250,7 +248,7 @@ TEST_F(ParameterApplyTest, BeforePrintFirstLineFeedsTheInteractivePrint)
     par.close();
     BeforePrintInteraction interaction;
     sent.clear();
-    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+    ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sent));
     EXPECT_EQ(EtykietaDrukujClick(label, GlobalPrintState(), interaction), PrintOutcome::Printed);
     EXPECT_EQ(product->GetText(), QStringLiteral("from file"));
     EXPECT_TRUE(sent.contains("from file"));
@@ -261,7 +259,7 @@ TEST_F(ParameterApplyTest, BeforePrintFirstLineFeedsTheInteractivePrint)
     par.close();
     ScopedRecordingPrompter prompter;
     sent.clear();
-    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+    ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sent));
     EXPECT_EQ(EtykietaDrukujClick(label, GlobalPrintState(), interaction), PrintOutcome::Failed);
     EXPECT_TRUE(sent.isEmpty());
     ASSERT_EQ(prompter->prompts.size(), 1u);

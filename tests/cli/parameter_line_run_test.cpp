@@ -60,9 +60,7 @@ protected:
         label.WidthMM = 600;
         label.HeightMM = 400;
         label.Printer = uint8_t(model);
-        label.PortName = QStringLiteral("LPT1:");
-        label.SetThermalPrinter(std::make_unique<TThermalPrinter>(label.PortName));
-        label.ThermalPrinter().SetModel(model);
+        label.Port.Name = QStringLiteral("LPT1:");
         auto text = [&](const char* name, const char* value, int top) {
             auto* o = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
             o->ObjectName = QString::fromLatin1(name);
@@ -98,10 +96,10 @@ protected:
         GlobalPrintState() = PrintState{};
         GlobalPrintState().SendBitmaps = true;
         QByteArray bytes;
-        label->ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&bytes));
+        ThermalPrinter(*label).AttachPort(std::make_unique<MemoryPort>(&bytes));
         const ParameterContext context = ReadParameterContext(TIniFile::Program());
         ApplyParameterLine(*label, ParameterLine(line, layout, context.syntax), context, GlobalPrintState());
-        label->ThermalPrinter().ClosePort();
+        ThermalPrinter(*label).ClosePort();
         GlobalPrintState() = saved;
         return bytes;
     }

@@ -61,9 +61,7 @@ protected:
     void UseModel(int model)
     {
         label.Printer = uint8_t(model);
-        label.SetThermalPrinter(std::make_unique<TThermalPrinter>(QStringLiteral("LPT1:")));
-        label.ThermalPrinter().SetModel(model);
-        label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&bytes));
+        ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&bytes));
     }
 
     PrintState state;
@@ -86,7 +84,7 @@ TEST_F(StartDatabasePrintTest, DplLabelPrintsTheFoundRecordTheAskedNumberOfTimes
     EXPECT_TRUE(bytes.contains("Q0003\r\nE\r\n"));
     EXPECT_EQ(label.NoOfCopies, 1);
     EXPECT_TRUE(state.SendBitmaps);
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
 }
 
 TEST_F(StartDatabasePrintTest, ZplLabelIsNotSentAsDpl)

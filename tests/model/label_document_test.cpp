@@ -110,7 +110,7 @@ TEST_F(Documents, ImportIsANewChangedLabel)
     EXPECT_TRUE(label->IsModified());
     EXPECT_TRUE(label->NeverSaved);
     EXPECT_EQ(label->WidthMM, 400);
-    EXPECT_EQ(label->PortName, "COM1:");
+    EXPECT_EQ(label->Port.Name, "COM1:");
     EXPECT_EQ(SaveLabel(*label), SaveResult::NeedsName);
     EXPECT_FALSE(QFile::exists(label->FileName));
 }

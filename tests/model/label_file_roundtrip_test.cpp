@@ -69,9 +69,9 @@ TEST_F(LabelFileTest, RecordFormatRoundTripKeepsEverything)
     EXPECT_EQ(read.AttributeCommand, QByteArray("A1\r"));
     EXPECT_FALSE(read.IsModified());
     EXPECT_FALSE(read.NeverSaved);
-    EXPECT_EQ(read.ThermalPrinter().PortName, "COM3:");
-    EXPECT_EQ(read.ThermalPrinter().PortNumber, 3);
-    EXPECT_EQ(read.ThermalPrinter().Type, 14);
+    EXPECT_EQ(ThermalPrinter(read).PortName, "COM3:");
+    EXPECT_EQ(ThermalPrinter(read).PortNumber(), 3);
+    EXPECT_EQ(ThermalPrinter(read).Type, 14);
     EXPECT_DOUBLE_EQ(read.Zoom, 2.0);  // the saved view zoom stays with the label
     EXPECT_TRUE(prompts->prompts.empty());
     // the same label written again gives the same bytes
@@ -86,7 +86,7 @@ TEST_F(LabelFileTest, XmlRoundTripKeepsEverything)
     ReadLabelXml(read, bytes, home.file("a.xml"), TestCreate);
     ExpectSameLabelProperties(*original, read);
     ExpectSameObjects(*original, read);
-    EXPECT_EQ(read.PortName, "COM3:");
+    EXPECT_EQ(read.Port.Name, "COM3:");
     EXPECT_TRUE(prompts->prompts.empty());
     EXPECT_EQ(WriteLabelXml(read), bytes);
 }

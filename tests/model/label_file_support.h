@@ -51,8 +51,8 @@ inline void FillLabelProperties(TLabel& l)
     l.QuantityField = "ILOSC";
     l.ColumnNamesInFirstRow = false;
     l.Printer = 14;  // 300 dpi
-    l.PortName = "COM3:";
-    l.PortNumber = 3;
+    l.Port.Name = "COM3:";
+    l.Port.Number = 3;
     l.ReadOnly = true;
     l.Weighing.Weighing = true;
     l.Weighing.ScalesPort = 2;
@@ -119,7 +119,7 @@ inline void ExpectSameLabelProperties(const TLabel& a, const TLabel& b)
     EXPECT_EQ(a.QuantityField, b.QuantityField);
     EXPECT_EQ(a.ColumnNamesInFirstRow, b.ColumnNamesInFirstRow);
     EXPECT_EQ(a.Printer, b.Printer);
-    EXPECT_EQ(a.PortName, b.PortName);
+    EXPECT_EQ(a.Port.Name, b.Port.Name);
     EXPECT_EQ(a.ReadOnly, b.ReadOnly);
     EXPECT_EQ(a.Weighing.Weighing, b.Weighing.Weighing);
     EXPECT_EQ(a.Weighing.ScalesPort, b.Weighing.ScalesPort);

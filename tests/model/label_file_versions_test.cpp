@@ -181,7 +181,7 @@ TEST_F(OldFiles, Version109)
     EXPECT_EQ(label.DPI, 0);  // model 9 prints at 203 dpi
     EXPECT_EQ(label.HPixelSize, 2);  // from the settings before 1.15
     EXPECT_EQ(label.VPixelSize, 1);
-    EXPECT_EQ(label.PortName, "LPT1:");
+    EXPECT_EQ(label.Port.Name, "LPT1:");
     EXPECT_EQ(label.AttributeCommand, QByteArray("A1\r"));
     EXPECT_DOUBLE_EQ(label.Version, 1.32);
     ASSERT_EQ(label.Objects().size(), 2u);
@@ -260,10 +260,10 @@ TEST_F(OldFiles, PrinterAndPortOfALoadedLabel)
         ini.WriteInteger("Scales", "LabelsNumber", 4);
         TLabel label;
         ReadLabelRecord(label, File127(24, '1'), fresh.file("a.tgl"), BaseOnly);
-        EXPECT_EQ(label.PortName, c.port) << c.what;
-        EXPECT_EQ(label.ThermalPrinter().PortName, c.port) << c.what;
+        EXPECT_EQ(label.Port.Name, c.port) << c.what;
+        EXPECT_EQ(ThermalPrinter(label).PortName, c.port) << c.what;
         EXPECT_EQ(label.Printer, c.printer) << c.what;
-        EXPECT_EQ(label.ThermalPrinter().Type, c.printer) << c.what;
+        EXPECT_EQ(ThermalPrinter(label).Type, c.printer) << c.what;
         EXPECT_EQ(label.DPI, c.global ? 3 : 0) << c.what;
         EXPECT_EQ(label.Weighing.LabelsNumber, 4);
     }
@@ -332,7 +332,7 @@ TEST_F(OldFiles, VersionZeroImport)
     EXPECT_EQ(label.OffsetY, 150);
     EXPECT_EQ(label.Columns, 2);
     EXPECT_EQ(label.Printer, 1);  // resolution code 1: the 290 dpi model
-    EXPECT_EQ(label.PortName, "COM1:");
+    EXPECT_EQ(label.Port.Name, "COM1:");
     ASSERT_EQ(label.Objects().size(), 1u);
     const TThermalObject& o = *label.Objects()[0];
     EXPECT_EQ(o.ObjectName, "Nr1");
@@ -343,7 +343,7 @@ TEST_F(OldFiles, VersionZeroImport)
     TIniFile::Program().WriteInteger("Settings", "Port", 7);
     TLabel lpt;
     ReadLabelV0(lpt, w.data(), other.file("old.etk"), BaseOnly);
-    EXPECT_EQ(lpt.PortName, "LPT3:");
+    EXPECT_EQ(lpt.Port.Name, "LPT3:");
 }
 
 TEST_F(OldFiles, BrokenObjectListsKeepWhatWasRead)

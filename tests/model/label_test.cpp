@@ -1,7 +1,5 @@
 #include "base_test_object.h"
 
-#include "printer/thermal_printer.h"
-
 #include <gtest/gtest.h>
 
 TEST(Label, NewLabelDefaults)
@@ -64,18 +62,11 @@ TEST(Label, ModifiedByItselfOrAnyObject)
     EXPECT_TRUE(label.IsModified());
 }
 
-TEST(Label, ResolutionAndPrinterFollowTheModel)
+TEST(Label, ResolutionFollowsTheModel)
 {
     TLabel label;
     label.Printer = 2;
     EXPECT_EQ(label.Dpi(), 300);
     label.Printer = 7;
     EXPECT_EQ(label.Dpi(), 400);
-    label.PortName = "COM2:";
-    TThermalPrinter& printer = label.ThermalPrinter();
-    EXPECT_EQ(printer.PortName, "COM2:");
-    EXPECT_EQ(printer.Type, 7);
-    EXPECT_EQ(&label.ThermalPrinter(), &printer);  // made once
-    label.SetThermalPrinter(std::make_unique<TThermalPrinter>(QString("LPT2:")));
-    EXPECT_EQ(label.ThermalPrinter().PortName, "LPT2:");
 }

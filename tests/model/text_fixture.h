@@ -28,13 +28,13 @@ protected:
     {
         label.WidthMM = 500;
         label.HeightMM = 300;
-        label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sent));
+        ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sent));
         savedState = GlobalPrintState();
         GlobalPrintState() = PrintState{};
     }
     void TearDown() override
     {
-        label.ThermalPrinter().ClosePort();
+        ThermalPrinter(label).ClosePort();
         GlobalPrintState() = savedState;
     }
 

@@ -219,7 +219,7 @@ TEST_F(BarcodeCommandTest, EmitSendsThroughTheLabelsPrinter)
     b->SetBoundsMM(100, 200, 300, 254);
     b->SetText("590123412345");
     QByteArray sink;
-    label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&sink));
+    ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sink));
     ObjectCall call;
     call.labelWidth = 1000;
     call.labelHeight = 500;
@@ -229,7 +229,7 @@ TEST_F(BarcodeCommandTest, EmitSendsThroughTheLabelsPrinter)
     sink.clear();
     b->Emit(PrinterFamily::Driver, call);  // the driver draws instead
     EXPECT_TRUE(sink.isEmpty());
-    label.ThermalPrinter().ClosePort();
+    ThermalPrinter(label).ClosePort();
 }
 
 }  // namespace

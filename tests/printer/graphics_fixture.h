@@ -18,15 +18,13 @@ protected:
         label.HeightMM = 500;
         UsePrinter(5);
     }
-    void TearDown() override { label.ThermalPrinter().ClosePort(); }
+    void TearDown() override { ThermalPrinter(label).ClosePort(); }
 
     void UsePrinter(int type)
     {
         label.Printer = uint8_t(type);
-        auto printer = std::make_unique<TThermalPrinter>(QStringLiteral("memory"));
-        printer->SetModel(type);
-        printer->AttachPort(std::make_unique<MemoryPort>(&sink));
-        label.SetThermalPrinter(std::move(printer));
+        label.Port.Name = QStringLiteral("memory");
+        ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sink));
     }
 
     template <class T>

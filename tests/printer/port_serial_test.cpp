@@ -234,7 +234,7 @@ TEST_F(SerialTest, TerminalPathIsASerialLine)
 {
     const int far = OpenRaw(pty->b());
     TThermalPrinter p(pty->a());
-    EXPECT_FALSE(p.SpoolerMode);
+    EXPECT_FALSE(p.SpoolerMode());
     p.OpenPort();
     ASSERT_TRUE(p.IsOpen());
     EXPECT_EQ(PortBufSize(), 12000);

@@ -70,7 +70,7 @@ TEST_F(HomeTest, SocketPortDeliversEveryByte)
     const QByteArray data = AllByteValues(300000);
     {
         TThermalPrinter p(SocketUri(listener.port()));
-        EXPECT_FALSE(p.SpoolerMode);
+        EXPECT_FALSE(p.SpoolerMode());
         p.OpenPort();
         ASSERT_TRUE(p.IsOpen());
         p.Send(data);

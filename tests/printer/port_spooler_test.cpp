@@ -54,7 +54,7 @@ size_t SpoolerTest::s_jobs = 0;
 TEST_F(SpoolerTest, QueueFoundByDeviceUriOrName)
 {
     TThermalPrinter p(QStringLiteral("lpd://127.0.0.1:1/magazyn"));
-    EXPECT_TRUE(p.SpoolerMode);
+    EXPECT_TRUE(p.SpoolerMode());
     EXPECT_EQ(p.FindSpoolerPrinter(), QStringLiteral("Magazyn"));
     p.SetPort(QStringLiteral("Etyk1"));
     EXPECT_EQ(p.FindSpoolerPrinter(), QStringLiteral("Etyk1"));
@@ -69,7 +69,7 @@ TEST_F(SpoolerTest, RawJobArrivesByteExact)
     const QByteArray data = AllByteValues(100000);
     {
         TThermalPrinter p(QStringLiteral("Etyk1"));
-        ASSERT_TRUE(p.SpoolerMode);
+        ASSERT_TRUE(p.SpoolerMode());
         p.OpenPort();
         ASSERT_TRUE(p.IsOpen());
         p.Send(data.left(40000));

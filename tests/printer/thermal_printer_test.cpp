@@ -60,33 +60,33 @@ TEST_F(DriverTest, ConstructionReadsSerialParametersAndPreset)
     ini.WriteInteger("PortSettings", "Parity", 2);
 
     TThermalPrinter byNumber(3);
-    EXPECT_EQ(byNumber.PortNumber, 3);
+    EXPECT_EQ(byNumber.PortNumber(), 3);
     EXPECT_EQ(byNumber.BaudRate, 9600);
     EXPECT_EQ(byNumber.ByteSize, 7);
     EXPECT_EQ(byNumber.Parity, 2);
     EXPECT_EQ(byNumber.Type, 0);
     EXPECT_TRUE(byNumber.PortName.isEmpty());
-    EXPECT_FALSE(byNumber.SpoolerMode);
+    EXPECT_FALSE(byNumber.SpoolerMode());
 
     TThermalPrinter serial(QStringLiteral("COM2:"));
     EXPECT_EQ(serial.BaudRate, 9600);
-    EXPECT_FALSE(serial.SpoolerMode);
+    EXPECT_FALSE(serial.SpoolerMode());
     EXPECT_EQ(serial.Type, 0);
-    EXPECT_EQ(serial.DpiClass, 0);
-    EXPECT_DOUBLE_EQ(serial.Factors.DotsPer105, 200.0 / 105);
-    EXPECT_DOUBLE_EQ(serial.Factors.DpiRatio, 1.0);
-    EXPECT_DOUBLE_EQ(serial.Factors.InverseDpiRatio, 1.0);
-    EXPECT_DOUBLE_EQ(serial.Factors.DotSizeTenthMm, 1.27);
+    EXPECT_EQ(serial.DpiClass(), 0);
+    EXPECT_DOUBLE_EQ(serial.Factors().DotsPer105, 200.0 / 105);
+    EXPECT_DOUBLE_EQ(serial.Factors().DpiRatio, 1.0);
+    EXPECT_DOUBLE_EQ(serial.Factors().InverseDpiRatio, 1.0);
+    EXPECT_DOUBLE_EQ(serial.Factors().DotSizeTenthMm, 1.27);
     EXPECT_EQ(dpl::StoreFormat(), QByteArray("sBLABEL\r"));
     EXPECT_EQ(dpl::Attribute1(), QByteArray("A1\r\n"));
 
     TThermalPrinter spooler(QStringLiteral("USB001"));
     EXPECT_EQ(spooler.BaudRate, 38400);  // only serial ports read the line settings
-    EXPECT_TRUE(spooler.SpoolerMode);
+    EXPECT_TRUE(spooler.SpoolerMode());
 
     spooler.SetModel(7);
-    EXPECT_EQ(spooler.DpiClass, 3);
-    EXPECT_DOUBLE_EQ(spooler.Factors.DpiRatio, 2.0);
+    EXPECT_EQ(spooler.DpiClass(), 3);
+    EXPECT_DOUBLE_EQ(spooler.Factors().DpiRatio, 2.0);
     EXPECT_EQ(spooler.GetModelName(), QStringLiteral("Citizen CLP 6401 (400 dpi)"));
 }
 
@@ -104,7 +104,7 @@ TEST_F(DriverTest, SpoolerModeByPortName)
     TThermalPrinter p(1);
     for (const auto& c : cases) {
         p.SetPort(QString::fromUtf8(c.name));
-        EXPECT_EQ(p.SpoolerMode, c.spooler) << c.name;
+        EXPECT_EQ(p.SpoolerMode(), c.spooler) << c.name;
     }
 }
 

@@ -36,7 +36,7 @@ TEST_P(CountersAfterJobTest, KeptCountersFollowThePrinter)
     EXPECT_EQ(kept->GetText(), "0004");
     EXPECT_EQ(reset->GetText(), "0001");
     EXPECT_EQ(Printed("Kept"), QStringList{"0001"});  // one job, the printer counts
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CountersAfterJobTest, ::testing::ValuesIn(kLanguages),
@@ -138,7 +138,7 @@ TEST_P(RecordLoopTest, PrintsTheRecordsOfTheMode)
         expected += l;
     EXPECT_EQ(Printed("T"), expected);
     EXPECT_EQ(bytes.count("Q0001\r\nE\r\n"), int(c.labels.size())) << Visible(bytes);
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RecordLoopTest, ::testing::ValuesIn(kRecordCases),
@@ -266,7 +266,7 @@ TEST_F(EngineTest, CancelledDialogPrintsAndChangesNothing)
 
 TEST_F(EngineTest, SpoolerPortWithoutAQueueIsRefused)
 {
-    label.ThermalPrinter().SetPort("NoSuchQueueHere");
+    ThermalPrinter(label).SetPort("NoSuchQueueHere");
     AddProbe("T", ObjectRole::Plain, "x");
     EXPECT_EQ(Print([](PrintDialogValues& v) { v.headHeat = 3; }), PrintOutcome::Refused);
     EXPECT_TRUE(bytes.isEmpty());
@@ -299,7 +299,7 @@ TEST_F(EngineTest, StopRequestEndsTheRecordLoopBetweenLabels)
     EXPECT_EQ(Print([](PrintDialogValues& v) { v.recordMode = RecordMode::AllRecords; }), PrintOutcome::Stopped);
     EXPECT_EQ(Printed("T"), (QStringList{"r1", "r2"}));
     EXPECT_TRUE(bytes.endsWith("E\r\n"));  // the label in progress is complete
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
 }
 
 TEST_F(EngineTest, StopRequestEndsTheHostSideLoopWithCountersRestored)
@@ -313,7 +313,7 @@ TEST_F(EngineTest, StopRequestEndsTheHostSideLoopWithCountersRestored)
     EXPECT_EQ(Print([](PrintDialogValues& v) { v.quantity = 10; }), PrintOutcome::Stopped);
     EXPECT_EQ(Printed("H"), (QStringList{"01", "02"}));
     EXPECT_EQ(hex->GetText(), "01");
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
 }
 
 TEST_F(EngineTest, FailureIsReportedAndThePortClosed)
@@ -327,7 +327,7 @@ TEST_F(EngineTest, FailureIsReportedAndThePortClosed)
     ASSERT_EQ(prompts->prompts.size(), 1u);
     EXPECT_EQ(prompts->prompts[0].caption, ErrorCaption());
     EXPECT_EQ(prompts->prompts[0].text, "Błąd odczytu tabeli");
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
 }
 
 TEST_F(EngineTest, FailureInAHostSideLoopPutsTheCountersBack)
@@ -422,9 +422,9 @@ TEST_F(EngineTest, JobsReachTheLabelsFilePort)
 
     label.Objects().back()->SetText("0001");
     const QString path = home.file("wydruk.prn");
-    label.ThermalPrinter().SetPort(path);
+    ThermalPrinter(label).SetPort(path);
     ASSERT_EQ(EtykietaDrukujClick(label, state, ui), PrintOutcome::Printed);
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(Visible(file.readAll()), Visible(inMemory));

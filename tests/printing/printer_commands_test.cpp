@@ -10,7 +10,7 @@ TEST_F(PrinterCommandsTest, RepeatLastLabelOnlyOnCitizenModels)
     Capture();
     RepeatLastLabel(label);
     EXPECT_JOB(bytes, STX "E0001" STX "G");
-    EXPECT_FALSE(label.ThermalPrinter().IsOpen());
+    EXPECT_FALSE(ThermalPrinter(label).IsOpen());
     for (int model : {3, 8, 24, 35}) {
         UseModel(model);
         Capture();

@@ -36,13 +36,11 @@ protected:
         UseModel(5);
     }
 
-    void TearDown() override { label.ThermalPrinter().ClosePort(); }
+    void TearDown() override { ThermalPrinter(label).ClosePort(); }
 
     void UseModel(int model)
     {
         label.Printer = uint8_t(model);
-        label.SetThermalPrinter(std::make_unique<TThermalPrinter>(QStringLiteral("LPT1:")));
-        label.ThermalPrinter().SetModel(model);
     }
 
     ProbeObject* AddProbe(const QString& name, ObjectRole role, const QString& text = QString())
@@ -62,7 +60,7 @@ protected:
     void Capture()
     {
         bytes.clear();
-        label.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&bytes));
+        ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&bytes));
     }
 
     template <typename Composer>
@@ -70,7 +68,7 @@ protected:
     {
         Capture();
         composer(label, state);
-        label.ThermalPrinter().ClosePort();
+        ThermalPrinter(label).ClosePort();
         return bytes;
     }
 };

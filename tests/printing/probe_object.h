@@ -27,7 +27,7 @@ public:
     {
         if (onEmit)
             onEmit(call);
-        Label()->ThermalPrinter().Send(QStringLiteral("[%1|%2|%3|%4,%5|%6]")
+        ThermalPrinter(*Label()).Send(QStringLiteral("[%1|%2|%3|%4,%5|%6]")
                                            .arg(ObjectName, call.text)
                                            .arg(call.increment)
                                            .arg(call.xShift)
@@ -39,7 +39,7 @@ public:
     // "{name:column:text}"
     void DownloadGraphic(PrinterFamily, int column, int) override
     {
-        Label()->ThermalPrinter().Send(QStringLiteral("{%1:%2:%3}").arg(ObjectName).arg(column).arg(GetText()).toLatin1());
+        ThermalPrinter(*Label()).Send(QStringLiteral("{%1:%2:%3}").arg(ObjectName).arg(column).arg(GetText()).toLatin1());
     }
 
     void RefreshFromDatabase() override

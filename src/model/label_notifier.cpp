@@ -1,0 +1,1 @@
+#include "model/label_notifier.h"
