@@ -166,7 +166,7 @@ TEST_F(TextScreen, SavedViewZoomDoesNotMoveWhatPrints)
         TLabel read;
         ReadLabelRecord(read, WriteLabelRecord(label), home.file(QStringLiteral("z.tgl")), CreateObject, false);
         ASSERT_DOUBLE_EQ(read.Zoom, zooms[i]);
-        read.ThermalPrinter().AttachPort(std::make_unique<MemoryPort>(&jobs[i]));
+        ThermalPrinter(read).AttachPort(std::make_unique<MemoryPort>(&jobs[i]));
         TThermalObject* o = read.FindObject(QStringLiteral("A"));
         ASSERT_NE(o, nullptr);
         o->SetText(QStringLiteral("Partia 17"));  // a value from the command line
@@ -175,7 +175,7 @@ TEST_F(TextScreen, SavedViewZoomDoesNotMoveWhatPrints)
         call.labelHeight = read.HeightMM;
         call.text = o->GetText();
         o->Emit(PrinterFamily::Dpl, call);
-        read.ThermalPrinter().ClosePort();
+        ThermalPrinter(read).ClosePort();
     }
     EXPECT_TRUE(jobs[0].contains("Partia 17"));
     EXPECT_EQ(jobs[1], jobs[0]);
