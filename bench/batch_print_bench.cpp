@@ -26,10 +26,13 @@
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <netinet/in.h>
 #include <poll.h>
+#include <spawn.h>
 #include <shapefil.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -119,10 +122,6 @@ void WriteLabel(const QString& path, int model, const Binding* bound)
     WriteFile(path, WriteLabelRecord(label));
 }
 
-// Started with fork and exec, not posix_spawn: a child made with vfork
-// inherits this process's peak memory as its own at exec, and the peaks
-// measured would be ours. A forked child starts from our current memory,
-// which WaitForChild's callers check is below what they report.
 pid_t Spawn(const QStringList& arguments, const QString& home)
 {
     std::vector<QByteArray> args{QFile::encodeName(ProgramPath())};
@@ -133,39 +132,113 @@ pid_t Spawn(const QStringList& arguments, const QString& home)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     ::setenv("TAGORA_HOME", QFile::encodeName(home).constData(), 1);
+    pid_t pid = 0;
+    ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    return pid;
+}
+
+// This process's resident memory now, in KiB (plain C: the watcher below
+// runs before anything else is set up).
+long OwnResidentKiB()
+{
+    long kib = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmRSS:", 6) == 0)
+                kib = std::atol(line + 6);
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// Runs to the end; the child's peak resident memory in KiB.
+long WaitForChild(pid_t pid, int* status)
+{
+    rusage usage{};
+    ::wait4(pid, status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+// ---- measuring a child from outside --------------------------------------------
+//
+// Linux counts a child's memory from what it inherited: a child started
+// with vfork (posix_spawn) takes this process's peak as its own at exec, one
+// started with fork our resident memory at the time, and this bench holds
+// Qt and the tables it made. So the program is started by a watcher: this
+// bench run again with kWatchArgument, which forks and execs the program
+// before setting anything up, waits for it and writes one line to stdout:
+// the wait status, the program's peak and the watcher's own resident memory
+// in KiB, then the program's processor and wall seconds.
+
+constexpr const char* kWatchArgument = "--watch-child";
+
+int Watch(char** program)
+{
+    const long own = OwnResidentKiB();
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t pid = ::fork();
     if (pid == 0) {
         // The progress lines of a thousand prints would bury the results.
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
-        ::execve(argv[0], argv.data(), environ);
+        ::execv(program[0], program);
         ::_exit(127);
     }
-    return pid;
-}
-
-// This process's resident memory now, in KiB.
-long OwnResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                       + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double wall = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    std::printf("%d %ld %ld %.6f %.6f\n", status, long(usage.ru_maxrss), own, cpu, wall);
     return 0;
 }
 
-// Runs to the end; the child's peak resident memory in KiB, and the
-// processor time it took (a steadier figure than the wall clock on a
-// machine others share).
-long WaitForChild(pid_t pid, int* status, double* cpuSeconds = nullptr)
+struct Run {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long peakKiB = 0;
+    long ownKiB = 0;  // the watcher's when the program started: the least it can report
+    bool ok = false;
+};
+
+Run RunWatched(const QStringList& arguments, const QString& home)
 {
-    rusage usage{};
-    ::wait4(pid, status, 0, &usage);
-    if (cpuSeconds)
-        *cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-                      + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return usage.ru_maxrss;
+    std::vector<QByteArray> args{"/proc/self/exe", kWatchArgument, QFile::encodeName(ProgramPath())};
+    for (const QString& a : arguments)
+        args.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("TAGORA_HOME", QFile::encodeName(home).constData(), 1);
+    int out[2];
+    Run run;
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray line;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        line.append(buf, n);
+    ::close(out[0]);
+    int watcher = 0;
+    ::waitpid(pid, &watcher, 0);
+    int status = -1;
+    if (std::sscanf(line.constData(), "%d %ld %ld %lf %lf", &status, &run.peakKiB, &run.ownKiB, &run.cpuSeconds,
+                    &run.seconds)
+        == 5)
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
 }
 
 // ---- the table kinds -------------------------------------------------------
@@ -175,10 +248,12 @@ constexpr const char* kKindNames[] = {"csv", "dat", "dbf", "xls", "odbc", "mdb"}
 // A worksheet of the ".xls" format ends at row 65 536; one row is the header.
 constexpr int kXlsMaxRecords = 65535;
 
-// The build names this file relative to the build folder, which holds the
-// program and this bench.
+// TAGORA_SOURCE_DIR when set; otherwise found from this file's name, which
+// the build gives relative to the build folder that holds this bench.
 QString SourceDir()
 {
+    if (qEnvironmentVariableIsSet("TAGORA_SOURCE_DIR"))
+        return qEnvironmentVariable("TAGORA_SOURCE_DIR");
     const QFileInfo self(QString::fromUtf8(__FILE__));
     const QString bench = self.isAbsolute() ? self.absolutePath()
                                             : QFileInfo(ProgramPath()).absolutePath() + QLatin1Char('/') + self.path();
@@ -282,6 +357,10 @@ TableFolder MakeTableFolder(TableKind kind, int records)
         WriteFile(dir + QStringLiteral("/odbcinst.ini"),
                   QStringLiteral("[TagoraSQLite]\nDriver=%1\n").arg(library).toUtf8());
         WriteFile(dir + QStringLiteral("/odbc.ini"), QByteArray());
+        // Left to its default this driver copies the whole result into its
+        // own memory when the query runs; StepAPI has it hand over one row
+        // at a time, as the drivers of database servers do, so the figure
+        // is the program's and not the driver's.
         b.connection = QStringLiteral("Driver={TagoraSQLite};Database=%1/rows.sqlite;StepAPI=1;").arg(dir);
         b.table = QStringLiteral("rows");
         break;
@@ -318,14 +397,6 @@ TableFolder& Folder(TableKind kind, int records)
     return it->second;
 }
 
-struct Run {
-    double seconds = 0;
-    double cpuSeconds = 0;
-    long peakKiB = 0;
-    long ownKiB = 0;  // ours when the child started: the least it can report
-    bool ok = false;
-};
-
 // `tagora --print` of the folder's label for `model` to a file port.
 Run PrintOnce(const TableFolder& folder, int model, const QString& port, const QString& records = QString())
 {
@@ -336,21 +407,18 @@ Run PrintOnce(const TableFolder& folder, int model, const QString& port, const Q
     QStringList args{QStringLiteral("--print"), dir + QStringLiteral("/m%1.tgl").arg(model), QStringLiteral("--port"), port};
     if (!records.isEmpty())
         args << QStringLiteral("--records") << records;
-    Run run;
-    run.ownKiB = OwnResidentKiB();
-    QElapsedTimer clock;
-    clock.start();
-    int status = 0;
-    run.peakKiB = WaitForChild(Spawn(args, dir), &status, &run.cpuSeconds);
-    run.seconds = double(clock.nsecsElapsed()) / 1e9;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
+    return RunWatched(args, dir);
 }
 
-// A peak no higher than our own memory when the child started may be ours.
-bool PeakIsTheChilds(const Run& run)
+// What went wrong with a run, or nothing. A peak no higher than the
+// watcher's memory when the program started may be the watcher's.
+std::string Problem(const Run& run)
 {
-    return run.peakKiB > run.ownKiB;
+    if (!run.ok)
+        return "tagora failed";
+    if (run.peakKiB <= run.ownKiB)
+        return "the watcher's memory (" + std::to_string(run.ownKiB) + " KiB) hides the program's peak";
+    return std::string();
 }
 
 // The first start in a program folder writes the printer models into the
@@ -451,10 +519,8 @@ void BM_PeakMemory(benchmark::State& state)
     for (auto _ : state) {
         run = PrintOnce(folder, 35, port);
         state.SetIterationTime(run.seconds);
-        if (!run.ok)
-            state.SkipWithError("tagora failed");
-        else if (!PeakIsTheChilds(run))
-            state.SkipWithError(("the bench's own memory hides the program's peak: " + std::to_string(run.ownKiB) + " " + std::to_string(run.peakKiB)).c_str());
+        if (const std::string problem = Problem(run); !problem.empty())
+            state.SkipWithError(problem.c_str());
     }
     state.SetLabel(kKindNames[kind]);
     state.counters["records"] = folder.records;
@@ -485,17 +551,15 @@ void BM_PrintTable(benchmark::State& state)
         cpu += run.cpuSeconds;
         ++runs;
         state.SetIterationTime(run.seconds);
-        if (!run.ok)
-            state.SkipWithError("tagora failed");
-        else if (!PeakIsTheChilds(run))
-            state.SkipWithError(("the bench's own memory hides the program's peak: " + std::to_string(run.ownKiB) + " " + std::to_string(run.peakKiB)).c_str());
+        if (const std::string problem = Problem(run); !problem.empty())
+            state.SkipWithError(problem.c_str());
     }
     const QString one = folder.dir->filePath(QStringLiteral("one%1.prn").arg(model));
     PrintOnce(folder, model, one, QStringLiteral("1-1"));
     const JobTemplate t = TemplateOf(ReadAll(one));
     const QString bare = folder.dir->filePath(QStringLiteral("bare%1.prn").arg(model));
     double bareSeconds = 1e9;
-    for (int i = 0; i < 3 && t.valid; ++i)
+    for (int i = 0; i < 5 && t.valid; ++i)
         bareSeconds = std::min(bareSeconds, WriteBareJobs(t, folder.records, bare));
     if (!t.valid || !SameBytes(bare, port)) {
         state.SkipWithError("the bare template does not write the program's bytes");
@@ -527,8 +591,8 @@ void BM_PrintLastRecords(benchmark::State& state)
     for (auto _ : state) {
         run = PrintOnce(folder, 35, port, range);
         state.SetIterationTime(run.seconds);
-        if (!run.ok)
-            state.SkipWithError("tagora failed");
+        if (const std::string problem = Problem(run); !problem.empty())
+            state.SkipWithError(problem.c_str());
     }
     state.SetLabel(kKindNames[kind]);
     state.counters["records"] = folder.records;
@@ -622,6 +686,8 @@ BENCHMARK(BM_FirstByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], kWatchArgument) == 0)
+        return Watch(argv + 2);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // TAGORA_BENCH_FILES=FOLDER writes the 100 000-record table and its ZPL
