@@ -137,16 +137,17 @@ pid_t Spawn(const QStringList& arguments, const QString& home)
     return pid;
 }
 
-// This process's resident memory now, in KiB (plain C: the watcher below
-// runs before anything else is set up).
-long OwnResidentKiB()
+// This process's anonymous resident memory now, in KiB: what a child it
+// forks starts its own count from. Plain C: the watcher below runs before
+// anything else is set up.
+long OwnAnonymousKiB()
 {
     long kib = 0;
     if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmRSS:", 6) == 0)
-                kib = std::atol(line + 6);
+            if (std::strncmp(line, "RssAnon:", 8) == 0)
+                kib = std::atol(line + 8);
         std::fclose(f);
     }
     return kib;
@@ -162,20 +163,20 @@ long WaitForChild(pid_t pid, int* status)
 
 // ---- measuring a child from outside --------------------------------------------
 //
-// Linux counts a child's memory from what it inherited: a child started
-// with vfork (posix_spawn) takes this process's peak as its own at exec, one
-// started with fork our resident memory at the time, and this bench holds
-// Qt and the tables it made. So the program is started by a watcher: this
-// bench run again with kWatchArgument, which forks and execs the program
-// before setting anything up, waits for it and writes one line to stdout:
-// the wait status, the program's peak and the watcher's own resident memory
-// in KiB, then the program's processor and wall seconds.
+// Linux counts a child's peak memory from what it inherited: a child
+// started with vfork (posix_spawn) takes this process's peak as its own at
+// exec, one started with fork our anonymous memory at the time, and this
+// bench holds Qt and the tables it made. So the program is started by a
+// watcher: this bench run again with kWatchArgument, which forks and execs
+// the program before setting anything up, waits for it and writes one line
+// to stdout: the wait status, the program's peak and the watcher's own
+// anonymous memory in KiB, then the program's processor and wall seconds.
 
 constexpr const char* kWatchArgument = "--watch-child";
 
 int Watch(char** program)
 {
-    const long own = OwnResidentKiB();
+    const long own = OwnAnonymousKiB();
     timespec start{}, end{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t pid = ::fork();

@@ -13,8 +13,9 @@
 
 namespace {
 
-// One Qt SQL connection for the length of one call; closed and removed on
-// every way out (removeDatabase wants no handle alive, hence the scope).
+// One Qt SQL connection for the length of one call or one open table;
+// closed and removed on every way out (removeDatabase wants no handle
+// alive, hence the scope).
 class OdbcConnection {
 public:
     explicit OdbcConnection(const QString& connectionString)
