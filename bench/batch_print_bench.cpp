@@ -1,7 +1,14 @@
 // Whole-program timings of printing from the command line, measured from
-// outside: `tagora --print` of a 100 000-record table to a file port (ZPL and
-// DPL), with the child's peak memory, and the time from starting the
-// program to the first byte of a one-label parameter-line job.
+// outside: `tagora --print` to a file port for every table kind that can be
+// made here (delimited text, ".DAT", ".DBF", ".XLS", ODBC; ".MDB" only from
+// the shipped file, as nothing here writes Access files). For each kind:
+// the child's peak memory printing 10 000 and 1 000 000 records, the time
+// of 100 000 records in ZPL and DPL with its ratio to a plain loop that
+// writes the same bytes, and the time to print the last 1 000 of a million.
+// Also the time from starting the program to the first byte of a one-label
+// parameter-line job.
+#include "core/errors.h"
+#include "data/dataset_factory.h"
 #include "model/label.h"
 #include "model/label_file.h"
 #include "model/numerator.h"
@@ -14,12 +21,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <shapefil.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -64,18 +78,32 @@ void WriteTable(const QString& path, int count)
     sqlite3_close(db);
 }
 
+// Where a label finds its table: the file (or connection string) it names,
+// the table or sheet in it and the two fields it prints.
+struct Binding {
+    QString database = QStringLiteral("rows.dat");
+    QString table;
+    QString connection;  // an ODBC connection string; the database then is the same
+    QString text = QStringLiteral("Towar");
+    QString code = QStringLiteral("Kod");
+};
+
 // A label with a text and a Code 128 barcode from the record and a counter.
-void WriteLabel(const QString& path, int model, bool bound)
+void WriteLabel(const QString& path, int model, const Binding* bound)
 {
     TLabel label;
     label.WidthMM = 600;
     label.HeightMM = 300;
     label.Printer = uint8_t(model);
-    if (bound)
-        label.FullDatabaseName = QStringLiteral("rows.dat");
+    if (bound) {
+        label.FullDatabaseName = bound->connection.isEmpty() ? bound->database : bound->connection;
+        label.ADOConnectionString = bound->connection;
+        label.AccessTableName = bound->table;
+        label.ColumnNamesInFirstRow = true;
+    }
     auto* product = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
     product->ObjectName = QStringLiteral("Towar");
-    product->Field = bound ? QStringLiteral("Towar") : QString();
+    product->Field = bound ? bound->text : QString();
     product->SetBoundsMM(20, 20, 300, 40);
     product->SetText(QStringLiteral("x"));
     auto* counter = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
@@ -85,7 +113,7 @@ void WriteLabel(const QString& path, int model, bool bound)
     counter->IsNumerator = true;
     auto* code = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
     code->ObjectName = QStringLiteral("Kod");
-    code->Field = bound ? QStringLiteral("Kod") : QString();
+    code->Field = bound ? bound->code : QString();
     code->SetKind(bc128);
     code->SetBoundsMM(20, 140, 300, 100);
     code->SetText(QStringLiteral("K0"));
@@ -107,6 +135,22 @@ pid_t Spawn(const QStringList& arguments, const QString& home)
     return pid;
 }
 
+// This process's anonymous resident memory now, in KiB: what a child it
+// forks starts its own count from. Plain C: the watcher below runs before
+// anything else is set up.
+long OwnAnonymousKiB()
+{
+    long kib = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "RssAnon:", 8) == 0)
+                kib = std::atol(line + 8);
+        std::fclose(f);
+    }
+    return kib;
+}
+
 // Runs to the end; the child's peak resident memory in KiB.
 long WaitForChild(pid_t pid, int* status)
 {
@@ -115,51 +159,484 @@ long WaitForChild(pid_t pid, int* status)
     return usage.ru_maxrss;
 }
 
+// ---- measuring a child from outside --------------------------------------------
+//
+// Linux counts a child's peak memory from what it inherited: a child
+// started with vfork (posix_spawn) takes this process's peak as its own at
+// exec, one started with fork our anonymous memory at the time, and this
+// bench holds Qt and the tables it made. So the program is started by a
+// watcher: this bench run again with kWatchArgument, which forks and execs
+// the program before setting anything up, waits for it and writes one line
+// to stdout: the wait status, the program's peak and the watcher's own
+// anonymous memory in KiB, then the program's processor and wall seconds.
+
+constexpr const char* kWatchArgument = "--watch-child";
+
+int Watch(char** program)
+{
+    const long own = OwnAnonymousKiB();
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The progress lines of a thousand prints would bury the results.
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::execv(program[0], program);
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                       + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double wall = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    std::printf("%d %ld %ld %.6f %.6f\n", status, long(usage.ru_maxrss), own, cpu, wall);
+    return 0;
+}
+
+struct Run {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long peakKiB = 0;
+    long ownKiB = 0;  // the watcher's when the program started: the least it can report
+    bool ok = false;
+};
+
+Run RunWatched(const QStringList& arguments, const QString& home)
+{
+    std::vector<QByteArray> args{"/proc/self/exe", kWatchArgument, QFile::encodeName(ProgramPath())};
+    for (const QString& a : arguments)
+        args.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("TAGORA_HOME", QFile::encodeName(home).constData(), 1);
+    int out[2];
+    Run run;
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray line;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        line.append(buf, n);
+    ::close(out[0]);
+    int watcher = 0;
+    ::waitpid(pid, &watcher, 0);
+    int status = -1;
+    if (std::sscanf(line.constData(), "%d %ld %ld %lf %lf", &status, &run.peakKiB, &run.ownKiB, &run.cpuSeconds,
+                    &run.seconds)
+        == 5)
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// ---- the table kinds -------------------------------------------------------
+
+enum TableKind { kCsv, kDat, kDbf, kXls, kOdbc, kMdb };
+constexpr const char* kKindNames[] = {"csv", "dat", "dbf", "xls", "odbc", "mdb"};
+// A worksheet of the ".xls" format ends at row 65 536; one row is the header.
+constexpr int kXlsMaxRecords = 65535;
+
+// TAGORA_SOURCE_DIR when set; otherwise found from this file's name, which
+// the build gives relative to the build folder that holds this bench.
+QString SourceDir()
+{
+    if (qEnvironmentVariableIsSet("TAGORA_SOURCE_DIR"))
+        return qEnvironmentVariable("TAGORA_SOURCE_DIR");
+    const QFileInfo self(QString::fromUtf8(__FILE__));
+    const QString bench = self.isAbsolute() ? self.absolutePath()
+                                            : QFileInfo(ProgramPath()).absolutePath() + QLatin1Char('/') + self.path();
+    return QDir(bench + QStringLiteral("/..")).absolutePath();
+}
+
+void WriteCsv(const QString& path, int count)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray block = "Towar;Kod\r\n";
+    for (int row = 1; row <= count; ++row) {
+        block += "\"Towar " + QByteArray::number(row) + "\";K" + QByteArray::number(row) + "\r\n";
+        if (block.size() > (1 << 20)) {
+            f.write(block);
+            block.clear();
+        }
+    }
+    f.write(block);
+}
+
+void WriteDbf(const QString& path, int count)
+{
+    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/200");
+    DBFAddField(h, "Towar", FTString, 20, 0);
+    DBFAddField(h, "Kod", FTString, 12, 0);
+    for (int row = 0; row < count; ++row) {
+        DBFWriteStringAttribute(h, row, 0, ("Towar " + QByteArray::number(row + 1)).constData());
+        DBFWriteStringAttribute(h, row, 1, ("K" + QByteArray::number(row + 1)).constData());
+    }
+    DBFClose(h);
+}
+
+bool WriteXls(const QString& path, int count)
+{
+    const QString script = QStringLiteral(
+        "import sys, xlwt\n"
+        "wb = xlwt.Workbook(encoding='utf-8')\n"
+        "ws = wb.add_sheet('Arkusz1')\n"
+        "ws.write(0, 0, 'Towar'); ws.write(0, 1, 'Kod')\n"
+        "for r in range(1, int(sys.argv[2]) + 1):\n"
+        "    ws.write(r, 0, 'Towar %d' % r); ws.write(r, 1, 'K%d' % r)\n"
+        "wb.save(sys.argv[1])\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path, QString::number(count)});
+    return python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+// The SQLite ODBC driver under a name of our own, in the table's folder;
+// empty when the driver is not installed.
+QString OdbcDriverLibrary()
+{
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc"}) {
+        const QString library = QString::fromLatin1(dir) + QStringLiteral("/libsqlite3odbc.so");
+        if (QFile::exists(library))
+            return library;
+    }
+    return QString();
+}
+
+// One folder per table: the table, its labels and the program's settings.
+struct TableFolder {
+    std::unique_ptr<QTemporaryDir> dir;
+    Binding binding;
+    int records = 0;
+    QString error;  // why the table could not be made
+};
+
+TableFolder MakeTableFolder(TableKind kind, int records)
+{
+    TableFolder folder;
+    folder.dir = std::make_unique<QTemporaryDir>();
+    const QString dir = folder.dir->path();
+    folder.records = records;
+    Binding& b = folder.binding;
+    switch (kind) {
+    case kCsv:
+        b.database = QStringLiteral("rows.csv");
+        WriteCsv(dir + QLatin1Char('/') + b.database, records);
+        break;
+    case kDat:
+        WriteTable(dir + QStringLiteral("/rows.dat"), records);
+        break;
+    case kDbf:
+        b.database = QStringLiteral("rows.dbf");
+        WriteDbf(dir + QLatin1Char('/') + b.database, records);
+        break;
+    case kXls:
+        b.database = QStringLiteral("rows.xls");
+        b.table = QStringLiteral("Arkusz1$");
+        if (!WriteXls(dir + QLatin1Char('/') + b.database, records))
+            folder.error = QStringLiteral("python3-xlwt could not write the workbook");
+        break;
+    case kOdbc: {
+        const QString library = OdbcDriverLibrary();
+        if (library.isEmpty()) {
+            folder.error = QStringLiteral("the SQLite ODBC driver is not installed");
+            break;
+        }
+        WriteTable(dir + QStringLiteral("/rows.sqlite"), records);
+        WriteFile(dir + QStringLiteral("/odbcinst.ini"),
+                  QStringLiteral("[TagoraSQLite]\nDriver=%1\n").arg(library).toUtf8());
+        WriteFile(dir + QStringLiteral("/odbc.ini"), QByteArray());
+        // Left to its default this driver copies the whole result into its
+        // own memory when the query runs; StepAPI has it hand over one row
+        // at a time, as the drivers of database servers do, so the figure
+        // is the program's and not the driver's.
+        b.connection = QStringLiteral("Driver={TagoraSQLite};Database=%1/rows.sqlite;StepAPI=1;").arg(dir);
+        b.table = QStringLiteral("rows");
+        break;
+    }
+    case kMdb: {
+        // Nothing here writes Access files: the largest shipped one stands in.
+        b.database = QStringLiteral("rows.mdb");
+        b.table = QStringLiteral("Table1");
+        b.text = QStringLiteral("A");
+        b.code = QStringLiteral("B");
+        QFile::copy(SourceDir() + QStringLiteral("/tests/data/mdb/jet3-tables.mdb"), dir + QLatin1Char('/') + b.database);
+        try {
+            folder.records = int(OpenDataset(dir + QLatin1Char('/') + b.database, b.table)->recordCount());
+        } catch (const TagoraError& e) {
+            folder.error = e.text();
+        }
+        break;
+    }
+    }
+    for (int model : {35, 5})
+        WriteLabel(dir + QStringLiteral("/m%1.tgl").arg(model), model, &b);
+    return folder;
+}
+
+// Tables are made once per kind and size and kept for the whole run.
+TableFolder& Folder(TableKind kind, int records)
+{
+    static std::map<std::pair<int, int>, TableFolder> folders;
+    if (kind == kXls)
+        records = std::min(records, kXlsMaxRecords);
+    auto it = folders.find({kind, records});
+    if (it == folders.end())
+        it = folders.emplace(std::make_pair(int(kind), records), MakeTableFolder(kind, records)).first;
+    return it->second;
+}
+
+// `tagora --print` of the folder's label for `model` to a file port.
+Run PrintOnce(const TableFolder& folder, int model, const QString& port, const QString& records = QString())
+{
+    const QString dir = folder.dir->path();
+    // The ODBC driver manager finds the driver by the folder's own lists.
+    ::setenv("ODBCSYSINI", QFile::encodeName(dir).constData(), 1);
+    ::setenv("ODBCINI", QFile::encodeName(dir + QStringLiteral("/odbc.ini")).constData(), 1);
+    QStringList args{QStringLiteral("--print"), dir + QStringLiteral("/m%1.tgl").arg(model), QStringLiteral("--port"), port};
+    if (!records.isEmpty())
+        args << QStringLiteral("--records") << records;
+    return RunWatched(args, dir);
+}
+
+// What went wrong with a run, or nothing. A peak no higher than the
+// watcher's memory when the program started may be the watcher's.
+std::string Problem(const Run& run)
+{
+    if (!run.ok)
+        return "tagora failed";
+    if (run.peakKiB <= run.ownKiB)
+        return "the watcher's memory (" + std::to_string(run.ownKiB) + " KiB) hides the program's peak";
+    return std::string();
+}
+
+// The first start in a program folder writes the printer models into the
+// settings file once; that is installation, not printing.
+void Warm(const TableFolder& folder, int model)
+{
+    PrintOnce(folder, model, folder.dir->filePath(QStringLiteral("warm.prn")), QStringLiteral("1-1"));
+}
+
+// ---- the bare template --------------------------------------------------------
+
+// The job of one record split around the record's two values: what a
+// program that knew nothing but this label would write per record.
+struct JobTemplate {
+    QByteArray head, middle, tail;
+    bool valid = false;
+};
+
+JobTemplate TemplateOf(const QByteArray& firstRecordJob)
+{
+    JobTemplate t;
+    const QByteArray product = "Towar 1", code = "K1";
+    const qsizetype a = firstRecordJob.indexOf(product);
+    const qsizetype b = firstRecordJob.lastIndexOf(code);
+    if (a < 0 || b < a + product.size())
+        return t;
+    t.head = firstRecordJob.left(a);
+    t.middle = firstRecordJob.mid(a + product.size(), b - a - product.size());
+    t.tail = firstRecordJob.mid(b + code.size());
+    t.valid = true;
+    return t;
+}
+
+// Writes the records' jobs to `path` in 1 MiB blocks, as fast as a plain
+// loop can; seconds taken.
+double WriteBareJobs(const JobTemplate& t, int records, const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string block;
+    block.reserve((1 << 20) + 4096);
+    char number[16];
+    for (int row = 1; row <= records; ++row) {
+        const auto digits = std::to_chars(number, number + sizeof number, row).ptr - number;
+        block.append(t.head.constData(), size_t(t.head.size()));
+        block.append("Towar ", 6).append(number, size_t(digits));
+        block.append(t.middle.constData(), size_t(t.middle.size()));
+        block.append("K", 1).append(number, size_t(digits));
+        block.append(t.tail.constData(), size_t(t.tail.size()));
+        if (block.size() >= (1 << 20)) {
+            if (::write(fd, block.data(), block.size()) < 0)
+                break;
+            block.clear();
+        }
+    }
+    if (!block.empty() && ::write(fd, block.data(), block.size()) < 0)
+        block.clear();
+    ::close(fd);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Compared a block at a time: holding two jobs of 18 MiB would raise our
+// memory above the program's.
+bool SameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    return true;
+}
+
+// ---- benchmarks -----------------------------------------------------------------
+
+// Peak memory of printing a whole table, by kind and size (ZPL to a file).
+// Every size runs once: the million-record prints take their time.
+void BM_PeakMemory(benchmark::State& state)
+{
+    const auto kind = TableKind(state.range(0));
+    TableFolder& folder = Folder(kind, int(state.range(1)));
+    if (!folder.error.isEmpty()) {
+        state.SkipWithError(folder.error.toStdString().c_str());
+        return;
+    }
+    Warm(folder, 35);
+    const QString port = folder.dir->filePath(QStringLiteral("out.prn"));
+    Run run;
+    for (auto _ : state) {
+        run = PrintOnce(folder, 35, port);
+        state.SetIterationTime(run.seconds);
+        if (const std::string problem = Problem(run); !problem.empty())
+            state.SkipWithError(problem.c_str());
+    }
+    state.SetLabel(kKindNames[kind]);
+    state.counters["records"] = folder.records;
+    state.counters["peak_rss_MiB"] = double(run.peakKiB) / 1024.0;
+    state.counters["cpu_ms"] = run.cpuSeconds * 1000.0;
+}
+
+// 100 000 records (a worksheet's most for ".xls") in ZPL and DPL to a
+// file, against a plain loop writing the same bytes.
 void BM_PrintTable(benchmark::State& state)
 {
-    const int model = int(state.range(0));
-    const int records = int(state.range(1));
-    QTemporaryDir dir;
-    WriteTable(dir.filePath(QStringLiteral("rows.dat")), records);
-    WriteLabel(dir.filePath(QStringLiteral("rows.tgl")), model, true);
-    const QString port = dir.filePath(QStringLiteral("out.prn"));
-    // The first start in a program folder writes the printer models into the
-    // settings file once; that is installation, not printing.
-    int warmStatus = 0;
-    WaitForChild(Spawn({QStringLiteral("--print"), dir.filePath(QStringLiteral("rows.tgl")), QStringLiteral("--port"),
-                        port, QStringLiteral("--records"), QStringLiteral("1-1")},
-                       dir.path()),
-                 &warmStatus);
-    long peak = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const pid_t pid = Spawn({QStringLiteral("--print"), dir.filePath(QStringLiteral("rows.tgl")),
-                                 QStringLiteral("--port"), port},
-                                dir.path());
-        int status = 0;
-        peak = std::max(peak, WaitForChild(pid, &status));
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("tagora failed");
+    const auto kind = TableKind(state.range(0));
+    const int model = int(state.range(1));
+    TableFolder& folder = Folder(kind, 100000);
+    if (!folder.error.isEmpty()) {
+        state.SkipWithError(folder.error.toStdString().c_str());
+        return;
     }
+    Warm(folder, model);
+    const QString port = folder.dir->filePath(QStringLiteral("out%1.prn").arg(model));
+    long peak = 0;
+    double total = 0, cpu = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const Run run = PrintOnce(folder, model, port);
+        peak = std::max(peak, run.peakKiB);
+        total += run.seconds;
+        cpu += run.cpuSeconds;
+        ++runs;
+        state.SetIterationTime(run.seconds);
+        if (const std::string problem = Problem(run); !problem.empty())
+            state.SkipWithError(problem.c_str());
+    }
+    const QString one = folder.dir->filePath(QStringLiteral("one%1.prn").arg(model));
+    PrintOnce(folder, model, one, QStringLiteral("1-1"));
+    const JobTemplate t = TemplateOf(ReadAll(one));
+    const QString bare = folder.dir->filePath(QStringLiteral("bare%1.prn").arg(model));
+    double bareSeconds = 1e9;
+    for (int i = 0; i < 5 && t.valid; ++i)
+        bareSeconds = std::min(bareSeconds, WriteBareJobs(t, folder.records, bare));
+    if (!t.valid || !SameBytes(bare, port)) {
+        state.SkipWithError("the bare template does not write the program's bytes");
+        return;
+    }
+    state.SetLabel(kKindNames[kind]);
+    state.counters["records"] = folder.records;
     state.counters["peak_rss_MiB"] = double(peak) / 1024.0;
-    state.counters["records"] = records;
     state.counters["job_MiB"] = double(QFileInfo(port).size()) / (1024.0 * 1024.0);
+    state.counters["bare_ms"] = bareSeconds * 1000.0;
+    state.counters["cpu_ms"] = cpu / std::max(1, runs) * 1000.0;
+    state.counters["x_bare"] = total / std::max(1, runs) / bareSeconds;
+}
+
+// The last 1 000 records of a million (the last 1 000 of a full
+// worksheet): the print skips to the first of them.
+void BM_PrintLastRecords(benchmark::State& state)
+{
+    const auto kind = TableKind(state.range(0));
+    TableFolder& folder = Folder(kind, 1000000);
+    if (!folder.error.isEmpty()) {
+        state.SkipWithError(folder.error.toStdString().c_str());
+        return;
+    }
+    Warm(folder, 35);
+    const QString range = QStringLiteral("%1-%2").arg(folder.records - 999).arg(folder.records);
+    const QString port = folder.dir->filePath(QStringLiteral("last.prn"));
+    Run run;
+    for (auto _ : state) {
+        run = PrintOnce(folder, 35, port, range);
+        state.SetIterationTime(run.seconds);
+        if (const std::string problem = Problem(run); !problem.empty())
+            state.SkipWithError(problem.c_str());
+    }
+    state.SetLabel(kKindNames[kind]);
+    state.counters["records"] = folder.records;
+    state.counters["cpu_ms"] = run.cpuSeconds * 1000.0;
+}
+
+void PeakMemoryArgs(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {kCsv, kDat, kDbf, kXls, kOdbc})
+        for (int records : {10000, 1000000})
+            b->Args({kind, records});
+    b->Args({kMdb, 0});
+}
+BENCHMARK(BM_PeakMemory)
+    ->ArgNames({"kind", "records"})
+    ->Apply(PeakMemoryArgs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void PrintTableArgs(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {kCsv, kDat, kDbf, kXls, kOdbc})
+        for (int model : {35, 5})  // ZPL, DPL
+            b->Args({kind, model});
 }
 BENCHMARK(BM_PrintTable)
-    ->ArgNames({"model", "records"})
-    ->Args({35, 100000})  // ZPL
-    ->Args({5, 100000})   // DPL
+    ->ArgNames({"kind", "model"})
+    ->Apply(PrintTableArgs)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+BENCHMARK(BM_PrintLastRecords)
+    ->ArgName("kind")
+    ->DenseRange(kCsv, kOdbc)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // From starting the program to the first byte at a network printer.
 void BM_FirstByte(benchmark::State& state)
 {
     QTemporaryDir dir;
-    WriteLabel(dir.filePath(QStringLiteral("one.tgl")), 35, false);
+    WriteLabel(dir.filePath(QStringLiteral("one.tgl")), 35, nullptr);
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -208,6 +685,8 @@ BENCHMARK(BM_FirstByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], kWatchArgument) == 0)
+        return Watch(argv + 2);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // TAGORA_BENCH_FILES=FOLDER writes the 100 000-record table and its ZPL
@@ -216,8 +695,9 @@ int main(int argc, char** argv)
     if (!files.isEmpty()) {
         QDir().mkpath(files);
         WriteTable(QDir(files).filePath(QStringLiteral("rows.dat")), 100000);
-        WriteLabel(QDir(files).filePath(QStringLiteral("zpl.tgl")), 35, true);
-        WriteLabel(QDir(files).filePath(QStringLiteral("dpl.tgl")), 5, true);
+        const Binding table;
+        WriteLabel(QDir(files).filePath(QStringLiteral("zpl.tgl")), 35, &table);
+        WriteLabel(QDir(files).filePath(QStringLiteral("dpl.tgl")), 5, &table);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -128,10 +128,11 @@ void BM_SqliteByName(benchmark::State& s) { RecordLoopByName(s, TheFiles().sqlit
 void BM_CsvByName(benchmark::State& s) { RecordLoopByName(s, TheFiles().csv); }
 void BM_DbfByName(benchmark::State& s) { RecordLoopByName(s, TheFiles().dbf); }
 
-// Jumping to records far apart (chosen-records printing by bookmark).
-void BM_SqliteBookmarks(benchmark::State& state)
+// Jumping to records far apart, backwards (chosen-records printing by
+// bookmark, the browse window).
+void Bookmarks(benchmark::State& state, const QString& path)
 {
-    auto ds = OpenDataset(TheFiles().sqlite);
+    auto ds = OpenDataset(path);
     int64_t jumps = 0;
     for (auto _ : state) {
         for (int64_t mark = kRows - 1; mark >= 0; mark -= kRows / 50) {
@@ -143,6 +144,10 @@ void BM_SqliteBookmarks(benchmark::State& state)
     state.SetItemsProcessed(jumps);
 }
 
+void BM_SqliteBookmarks(benchmark::State& s) { Bookmarks(s, TheFiles().sqlite); }
+void BM_CsvBookmarks(benchmark::State& s) { Bookmarks(s, TheFiles().csv); }
+void BM_DbfBookmarks(benchmark::State& s) { Bookmarks(s, TheFiles().dbf); }
+
 BENCHMARK(BM_Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Csv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dbf)->Unit(benchmark::kMillisecond);
@@ -150,6 +155,8 @@ BENCHMARK(BM_SqliteByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DbfByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteBookmarks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvBookmarks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DbfBookmarks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

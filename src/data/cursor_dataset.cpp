@@ -54,17 +54,17 @@ QVariant CursorDataset::valueAt(int index) const
 {
     if (index < 0 || index >= m_fields.size() || m_count == 0)
         return QVariant();
+    load();
     return cell(index);
 }
 
-void CursorDataset::moveTo(int64_t row)
+void CursorDataset::load() const
 {
-    m_pos = row;
-    if (m_loaded != row) {
+    if (m_loaded != m_pos) {
         // Mark first: a backend that throws leaves no stale row claimed.
         m_loaded = -1;
-        const_cast<CursorDataset*>(this)->seekRow(row);
-        m_loaded = row;
+        const_cast<CursorDataset*>(this)->seekRow(m_pos);
+        m_loaded = m_pos;
     }
 }
 
@@ -120,6 +120,7 @@ bool CursorDataset::locate(const QString& field, const QString& value, LocateMod
     const bool startEof = m_eof, startBof = m_bof;
     for (int64_t row = 0; row < m_count; ++row) {
         moveTo(row);
+        load();
         const QVariant v = cell(column);
         if (v.isNull())
             continue;  // an empty key never finds a record without a value

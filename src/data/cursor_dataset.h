@@ -3,7 +3,9 @@
 // numbered 0 … count-1, and the backend only has to make one record current
 // (seekRow) and read its cells. First/next/move-by, the end flags,
 // bookmarks (the record's position) and locate all live here, so every
-// source kind behaves the same in a record loop.
+// source kind behaves the same in a record loop. A move only notes the
+// position: the record is read when one of its fields is, so a print that
+// starts at record 900 000 never reads the records it passes.
 #include "data/dataset.h"
 
 #include <QHash>
@@ -36,13 +38,16 @@ protected:
     // record becomes current.
     void setTable(const QString& table, const QStringList& fields, int64_t count);
     // Make record `row` (0 <= row < count) current. Moves are always to a
-    // valid row; a forward scan asks for row+1 each time.
+    // valid row; a forward scan whose every record is read asks for row+1
+    // each time, and rows passed over are never asked for.
     virtual void seekRow(int64_t row) = 0;
     // A cell of the current record; `column` is a valid field index.
     virtual QVariant cell(int column) const = 0;
 
 private:
-    void moveTo(int64_t row);
+    void moveTo(int64_t row) { m_pos = row; }
+    // Has the backend hold the current row.
+    void load() const;
 
     QString m_table;
     QStringList m_fields;
@@ -50,7 +55,7 @@ private:
     QHash<QString, int> m_folded;  // case-folded
     int64_t m_count = 0;
     int64_t m_pos = 0;       // current row; meaningless when m_count is 0
-    int64_t m_loaded = -1;   // row the backend holds
+    mutable int64_t m_loaded = -1;  // row the backend holds
     bool m_eof = true;
     bool m_bof = true;
     std::function<std::unique_ptr<Dataset>()> m_reopen;

@@ -1,7 +1,7 @@
 #include "data/mdb_source.h"
 
 #include "core/errors.h"
-#include "data/memory_dataset.h"
+#include "data/forward_dataset.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -85,53 +85,83 @@ QStringList MdbTableNames(const QString& path)
     return MdbDatabase(path).tables();
 }
 
+namespace {
+
+// The table read row by row as it is used; the file stays open with it.
+class MdbTable : public ForwardDataset {
+public:
+    MdbTable(const QString& path, const QString& table) : m_file(path)
+    {
+        QString name;
+        for (const QString& t : m_file.tables())
+            if (t.compare(table, Qt::CaseInsensitive) == 0)
+                name = t;
+        if (name.isEmpty())
+            throw TagoraError(QStringLiteral("The table '%1' does not exist in %2").arg(table, path));
+        QByteArray nameBytes = name.toUtf8();
+        m_def = mdb_read_table_by_name(m_file.handle(), nameBytes.data(), MDB_TABLE);
+        if (!m_def)
+            throw TagoraError(QStringLiteral("Cannot read the table '%1'").arg(name));
+        try {
+            mdb_read_columns(m_def);
+            // Counted by reading: the count in the table's header is not
+            // kept exact by every program that writes these files.
+            int64_t rows = 0;
+            mdb_rewind_table(m_def);
+            while (mdb_fetch_row(m_def))
+                ++rows;
+
+            const unsigned columns = m_def->num_cols;
+            const size_t bindSize = m_file.handle()->bind_size;
+            m_lengths.assign(columns, 0);
+            QStringList fields;
+            for (unsigned i = 0; i < columns; ++i) {
+                auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_def->columns, i));
+                fields << QString::fromUtf8(col->name);
+                m_types.push_back(col->col_type);
+                m_buffers.emplace_back(new char[bindSize + 1]());
+                // Pictures and other binary objects are not text; they read as null.
+                if (col->col_type != MDB_OLE)
+                    mdb_bind_column(m_def, int(i + 1), m_buffers.back().get(), &m_lengths[i]);
+            }
+            mdb_rewind_table(m_def);
+            engineAtStart();
+            setTable(name, fields, rows);
+        } catch (...) {
+            mdb_free_tabledef(m_def);
+            throw;
+        }
+    }
+    ~MdbTable() override { mdb_free_tabledef(m_def); }
+
+protected:
+    void restart() override { mdb_rewind_table(m_def); }
+    bool skipRow() override { return mdb_fetch_row(m_def) != 0; }
+    bool fetchRow(QVariant* cells) override
+    {
+        if (!mdb_fetch_row(m_def))
+            return false;
+        for (size_t i = 0; i < m_types.size(); ++i) {
+            // libmdb reports a null value as an empty one.
+            if (m_types[i] == MDB_OLE || m_lengths[i] <= 0)
+                cells[i] = QVariant();
+            else
+                cells[i] = Convert(m_types[i], m_buffers[i].get(), m_lengths[i]);
+        }
+        return true;
+    }
+
+private:
+    MdbDatabase m_file;
+    MdbTableDef* m_def = nullptr;
+    std::vector<std::unique_ptr<char[]>> m_buffers;
+    std::vector<int> m_lengths;  // libmdb writes here; never resized once bound
+    std::vector<int> m_types;
+};
+
+}  // namespace
+
 std::unique_ptr<Dataset> OpenMdbTable(const QString& path, const QString& table)
 {
-    MdbDatabase file(path);
-    QString name;
-    for (const QString& t : file.tables())
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            name = t;
-    if (name.isEmpty())
-        throw TagoraError(QStringLiteral("The table '%1' does not exist in %2").arg(table, path));
-
-    QByteArray nameBytes = name.toUtf8();
-    MdbTableDef* def = mdb_read_table_by_name(file.handle(), nameBytes.data(), MDB_TABLE);
-    if (!def)
-        throw TagoraError(QStringLiteral("Cannot read the table '%1'").arg(name));
-    std::vector<QVariant> cells;
-    QStringList fields;
-    const size_t bindSize = file.handle()->bind_size;
-    std::vector<std::unique_ptr<char[]>> buffers;
-    std::vector<int> lengths;
-    std::vector<int> types;
-    try {
-        mdb_read_columns(def);
-        mdb_rewind_table(def);
-        const unsigned columns = def->num_cols;
-        lengths.assign(columns, 0);
-        for (unsigned i = 0; i < columns; ++i) {
-            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-            fields << QString::fromUtf8(col->name);
-            types.push_back(col->col_type);
-            buffers.emplace_back(new char[bindSize + 1]());
-            // Pictures and other binary objects are not text; they read as null.
-            if (col->col_type != MDB_OLE)
-                mdb_bind_column(def, int(i + 1), buffers.back().get(), &lengths[i]);
-        }
-        while (mdb_fetch_row(def)) {
-            for (unsigned i = 0; i < columns; ++i) {
-                // libmdb reports a null value as an empty one.
-                if (types[i] == MDB_OLE || lengths[i] <= 0)
-                    cells.emplace_back();
-                else
-                    cells.push_back(Convert(types[i], buffers[i].get(), lengths[i]));
-            }
-        }
-    } catch (...) {
-        mdb_free_tabledef(def);
-        throw;
-    }
-    mdb_free_tabledef(def);
-    return std::make_unique<MemoryDataset>(name, fields, std::move(cells));
+    return std::make_unique<MdbTable>(path, table);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// A table read whole into memory: for engines that can only scan forward
-// (Access files, ODBC result sets), so that moves back, bookmarks and the
-// browse window still work. Cells are kept row after row in one array.
+// A table made in memory by its caller (small tables built in code).
+// Cells are kept row after row in one array.
 #include "data/cursor_dataset.h"
 
 #include <vector>

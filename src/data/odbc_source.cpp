@@ -1,7 +1,7 @@
 #include "data/odbc_source.h"
 
 #include "core/errors.h"
-#include "data/memory_dataset.h"
+#include "data/forward_dataset.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -9,11 +9,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
-// One Qt SQL connection for the length of one call; closed and removed on
-// every way out (removeDatabase wants no handle alive, hence the scope).
+// One Qt SQL connection for the length of one call or one open table;
+// closed and removed on every way out (removeDatabase wants no handle
+// alive, hence the scope).
 class OdbcConnection {
 public:
     explicit OdbcConnection(const QString& connectionString)
@@ -80,30 +82,75 @@ QStringList OdbcTableNames(const QString& connectionString)
     return names;
 }
 
-std::unique_ptr<Dataset> OpenOdbcTable(const QString& connectionString, const QString& table)
-{
-    OdbcConnection connection(connectionString);
-    QStringList fields;
-    std::vector<QVariant> cells;
-    QString name;
+namespace {
+
+// The table read as it is printed, through a forward-only result on a
+// connection held open while the table is.
+class OdbcTable : public ForwardDataset {
+public:
+    OdbcTable(const QString& connectionString, const QString& table) : m_connection(connectionString)
     {
-        QSqlDatabase db = connection.database();
-        name = ResolveTable(db.tables(QSql::Tables) + db.tables(QSql::Views), table);
+        QSqlDatabase db = m_connection.database();
+        QString name = ResolveTable(db.tables(QSql::Tables) + db.tables(QSql::Views), table);
         if (name.isEmpty())
             name = table;  // let the server say what is wrong with it
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        const QString sql = QStringLiteral("SELECT * FROM ") + db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
-        if (!query.exec(sql))
-            throw TagoraError(query.lastError().text());
-        const QSqlRecord record = query.record();
+        const QString from = QStringLiteral(" FROM ") + db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+        m_select = QStringLiteral("SELECT *") + from;
+
+        QSqlQuery count(db);
+        count.setForwardOnly(true);
+        if (!count.exec(QStringLiteral("SELECT COUNT(*)") + from) || !count.next())
+            throw TagoraError(count.lastError().text());
+        const int64_t rows = count.value(0).toLongLong();
+        count.finish();
+
+        m_query.emplace(db);
+        m_query->setForwardOnly(true);
+        restart();
+        engineAtStart();
+        const QSqlRecord record = m_query->record();
+        QStringList fields;
         for (int i = 0; i < record.count(); ++i)
             fields << record.fieldName(i);
-        while (query.next())
-            for (int i = 0; i < record.count(); ++i)
-                cells.push_back(query.value(i));
-        if (query.lastError().isValid())
-            throw TagoraError(query.lastError().text());
+        m_width = record.count();
+        setTable(name, fields, rows);
     }
-    return std::make_unique<MemoryDataset>(name, fields, std::move(cells));
+
+protected:
+    void restart() override
+    {
+        if (!m_query->exec(m_select))
+            throw TagoraError(m_query->lastError().text());
+    }
+    bool skipRow() override { return step(); }
+    bool fetchRow(QVariant* cells) override
+    {
+        if (!step())
+            return false;
+        for (int i = 0; i < m_width; ++i)
+            cells[i] = m_query->value(i);
+        return true;
+    }
+
+private:
+    bool step()
+    {
+        if (m_query->next())
+            return true;
+        if (m_query->lastError().isValid())
+            throw TagoraError(m_query->lastError().text());
+        return false;
+    }
+
+    OdbcConnection m_connection;
+    std::optional<QSqlQuery> m_query;  // after the connection: goes before it
+    QString m_select;
+    int m_width = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Dataset> OpenOdbcTable(const QString& connectionString, const QString& table)
+{
+    return std::make_unique<OdbcTable>(connectionString, table);
 }

@@ -8,5 +8,5 @@
 // Tables of the connection (system tables left out). Throws TagoraError
 // with the driver's text when the connection cannot be opened.
 QStringList OdbcTableNames(const QString& connectionString);
-// The table read whole into memory; the connection is closed again.
+// The table, read forward as it is used; the connection stays open with it.
 std::unique_ptr<Dataset> OpenOdbcTable(const QString& connectionString, const QString& table);

@@ -1,6 +1,9 @@
 #pragma once
 // ".XLS" workbooks read with FreeXL; one worksheet is one table. Cells are
-// read straight from the library's worksheet, so moves cost nothing.
+// read straight from the library's worksheet, so moves cost nothing and
+// nothing is copied. The library itself holds every cell of the workbook
+// from the moment it opens it (some 90 bytes a text cell); a worksheet's
+// 65 536 rows bound that.
 #include "data/cursor_dataset.h"
 
 class XlsDataset : public CursorDataset {
