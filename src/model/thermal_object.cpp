@@ -112,7 +112,7 @@ int TThermalObject::HelpTopic() const
     }
 }
 
-const PrintState& ObjectCall::Print() const
+const PrintState& ObjectCall::State() const
 {
     static const PrintState plain;
     return state ? *state : plain;

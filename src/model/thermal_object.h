@@ -52,11 +52,11 @@ struct ObjectCall {
     // default prefix.
     const PrintState* state = nullptr;
 
-    const PrintState& Print() const;
+    const PrintState& State() const;
     // Later records of a fast database job: the printer keeps the format
     // and takes only the field updates.
     bool UpdateOnly() const { return state && state->FastDatabasePrinting && !state->FirstFastRecord; }
-    const QString& GraphicsNamePrefix() const { return Print().GraphicsNamePrefix; }
+    const QString& GraphicsNamePrefix() const { return State().GraphicsNamePrefix; }
 };
 
 // The composer rules that differ by kind of object.

@@ -83,7 +83,7 @@ QByteArray FieldUpdate(const TThermalObject& object, const QByteArray& value)
 QByteArray Text(TThermalObject& object, const ObjectCall& call)
 {
     TNumerator& text = As<TNumerator>(object);
-    const bool fast = call.Print().FastDatabasePrinting;
+    const bool fast = call.State().FastDatabasePrinting;
     // After the first record of a fast job the printer keeps the format and
     // only takes the new field values.
     const bool update = call.UpdateOnly();
@@ -273,7 +273,7 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
     else if (kind == bcPDF417)
         data.prepend(Pdf417Parameters(code));
 
-    if (call.Print().FastDatabasePrinting && !code.Field.isEmpty()) {
+    if (call.State().FastDatabasePrinting && !code.Field.isEmpty()) {
         // Padded to the field's length so later records fit the stored format
         // (a length read from a damaged file must not become a huge field).
         data = data.rightJustified(std::clamp(code.TextLength, 0, kMaxFieldWidth), u' ');

@@ -1,7 +1,6 @@
 #include "printer/graphic_download.h"
 
 #include "core/bitmap_routines.h"
-#include "core/code_page.h"
 #include "core/grf_image.h"
 #include "core/hex_image.h"
 #include "core/pcx_encoder.h"
