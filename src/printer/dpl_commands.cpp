@@ -87,9 +87,6 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
     // After the first record of a fast job the printer keeps the format and
     // only takes the new field values.
     const bool update = call.UpdateOnly();
-    QByteArray out;
-    if (!update)
-        out = Sprintf("\033P%.2d\r\n", text.Gap);
 
     QByteArray v = ToCp1250(call.text);
     const qsizetype at = v.indexOf(kDplMovedByte);
@@ -100,21 +97,18 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
         if (v.size() < width)
             v.prepend(QByteArray(width - v.size(), ' '));
     }
+    text.Sent = true;
+    if (update)
+        return (text.Field.isEmpty() ? QByteArray() : FieldUpdate(text, v)) + "\r\n";
 
-    if (!update)
-        out += RecordHeader(text, call) + v;
-    else if (!text.Field.isEmpty())
-        out += FieldUpdate(text, v);
-    out += "\r\n";
-
-    if (!update && text.CountsOnPrinter(call)) {
+    QByteArray counter;
+    if (text.CountsOnPrinter(call)) {
         if (text.FillingZero.isEmpty())
             text.FillingZero = QStringLiteral(" ");
-        out += CounterSign(call.increment) + ToCp1250(text.FillingZero)
-               + QByteArray::number(static_cast<unsigned long long>(std::llabs(call.increment))) + "\r\n";
+        counter = CounterSign(call.increment) + ToCp1250(text.FillingZero)
+                  + QByteArray::number(static_cast<unsigned long long>(std::llabs(call.increment))) + "\r\n";
     }
-    text.Sent = true;
-    return out;
+    return Sprintf("\033P%.2d\r\n", text.Gap) + RecordHeader(text, call) + v + "\r\n" + counter;
 }
 
 // ---- graphics placed by name -------------------------------------------------

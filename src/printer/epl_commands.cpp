@@ -37,17 +37,14 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
     TNumerator& text = As<TNumerator>(object);
     const QByteArray head = "A" + Position(text, call) + QByteArray::number(Rotation(text, call.direction)) + ","
                             + QByteArray::number(int(text.Font)) + ",1,1,N,";
-    QByteArray out;
+    text.Sent = true;
     if (text.CountsOnPrinter(call)) {
         const QByteArray n = QByteArray::number(text.IndexInLabel());
-        out = "C" + n + "," + QByteArray::number(text.PrintedValue(call).size()) + ",N," + CounterSign(call.increment)
-              + QByteArray::number(static_cast<unsigned long long>(std::llabs(call.increment))) + ",\" \"\n";
-        out += head + "C" + n + "\r\n";
-    } else {
-        out = head + "\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
+        return "C" + n + "," + QByteArray::number(text.PrintedValue(call).size()) + ",N," + CounterSign(call.increment)
+               + QByteArray::number(static_cast<unsigned long long>(std::llabs(call.increment))) + ",\" \"\n"
+               + head + "C" + n + "\r\n";
     }
-    text.Sent = true;
-    return out;
+    return head + "\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
 }
 
 // ---- graphics placed by name -------------------------------------------------

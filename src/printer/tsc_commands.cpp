@@ -44,17 +44,14 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
 {
     TNumerator& text = As<TNumerator>(object);
     text.SetText(text.GetText());  // a date is formatted afresh for every label
-    QByteArray out;
+    text.Sent = true;
     if (text.CountsOnPrinter(call)) {
         const QByteArray n = QByteArray::number(text.IndexInLabel());
-        out = "SET COUNTER @" + n + " " + QByteArray::number(static_cast<long long>(call.increment)) + "\r\n";
-        out += "@" + n + "=\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
-        out += TextField(text, call) + "@" + n + "\r\n";
-    } else {
-        out = TextField(text, call) + "\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
+        return "SET COUNTER @" + n + " " + QByteArray::number(static_cast<long long>(call.increment)) + "\r\n"
+               + "@" + n + "=\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n"
+               + TextField(text, call) + "@" + n + "\r\n";
     }
-    text.Sent = true;
-    return out;
+    return TextField(text, call) + "\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
 }
 
 // ---- graphics placed by name -------------------------------------------------

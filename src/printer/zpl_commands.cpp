@@ -19,11 +19,10 @@ using namespace barcode_cmd;
 
 namespace {
 
-// The "^FO" line of a field at the object's place.
-QByteArray FieldOrigin(const TThermalObject& object, const ObjectCall& call)
+// The place of a field, for its "^FO" line.
+QByteArray Position(const TThermalObject& object, const ObjectCall& call)
 {
-    return "^FO" + object.ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction)
-           + "\r\n";
+    return object.ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
 }
 
 // ---- printer-font texts and the clock -------------------------------------
@@ -35,7 +34,7 @@ constexpr char kRotationLetters[] = "NRIB";
 QByteArray FieldHead(const TText& text, const ObjectCall& call)
 {
     const int c = (text.Orientation + (Sideways(call.direction) ? 1 : 0) - 1) % 4;
-    QByteArray head = FieldOrigin(text, call) + "^A" + kFontLetters[text.Font] + kRotationLetters[(c + 4) % 4];
+    QByteArray head = "^FO" + Position(text, call) + "\r\n^A" + kFontLetters[text.Font] + kRotationLetters[(c + 4) % 4];
     if (text.Font <= pfSansSerif || text.Font == pfTrueType)
         head += "," + QByteArray::number(text.Size);
     return head + "\r\n";
@@ -69,7 +68,7 @@ QByteArray Clock(TThermalObject& object, const ObjectCall& call)
 
 QByteArray Recall(const TThermalObject& object, const ObjectCall& call, const QByteArray& name)
 {
-    return FieldOrigin(object, call) + "^XG" + name + "^FS\r\n";
+    return "^FO" + Position(object, call) + "\r\n^XG" + name + "^FS\r\n";
 }
 
 QByteArray TrueType(TThermalObject& object, const ObjectCall& call)
@@ -97,7 +96,8 @@ QByteArray Rectangle(TThermalObject& object, const ObjectCall& call)
     int w, h;
     box.TurnedSizeDots(call.direction, w, h);
     box.Sent = true;
-    return FieldOrigin(box, call) + Sprintf("^GB%d,%d,%d,B,0", w, h, box.Dots(box.OrgLineSize)) + "^FS\r\n";
+    return "^FO" + Position(box, call) + "\r\n" + Sprintf("^GB%d,%d,%d,B,0", w, h, box.Dots(box.OrgLineSize))
+           + "^FS\r\n";
 }
 
 QByteArray Line(TThermalObject& object, const ObjectCall& call)
@@ -113,7 +113,7 @@ QByteArray Line(TThermalObject& object, const ObjectCall& call)
     if (Sideways(call.direction))
         std::swap(a, b);
     line.Sent = true;
-    return FieldOrigin(line, call) + Sprintf("^GB%d,%d,%d,B,0", a, b, t) + "^FS\r\n";
+    return "^FO" + Position(line, call) + "\r\n" + Sprintf("^GB%d,%d,%d,B,0", a, b, t) + "^FS\r\n";
 }
 
 // ---- barcodes ------------------------------------------------------------------
@@ -152,7 +152,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     TBarCode& code = As<TBarCode>(object);
     ApplyCode39Ratio(code);
     const int kind = code.Kind;
-    QByteArray out = Sprintf("^BY%d", code.ThinBar) + FieldOrigin(code, call);
+    QByteArray out = Sprintf("^BY%d", code.ThinBar) + "^FO" + Position(code, call) + "\r\n";
     if (const Symbology* symbology = SymbologyOf(kind)) {
         // PDF417 always takes the full height: it has no interpretation line.
         const int height = BarHeightDots(code, code.HumanReadable && kind != bcPDF417 ? TenthMmInDots(code, 21) : 0);
