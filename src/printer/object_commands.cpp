@@ -12,7 +12,13 @@ namespace {
 constexpr std::array<const LanguageCommands*, 7> kLanguages = {
     &kDplCommands, &kAstroMedCommands, &kSatoCommands, &kTscCommands, &kEplCommands, &kZplCommands, nullptr,
 };
-static_assert(size_t(PrinterFamily::Driver) == kLanguages.size() - 1);
+static_assert(kLanguages[size_t(PrinterFamily::Dpl)] == &kDplCommands
+              && kLanguages[size_t(PrinterFamily::AstroMed)] == &kAstroMedCommands
+              && kLanguages[size_t(PrinterFamily::Sato)] == &kSatoCommands
+              && kLanguages[size_t(PrinterFamily::Tsc)] == &kTscCommands
+              && kLanguages[size_t(PrinterFamily::Epl)] == &kEplCommands
+              && kLanguages[size_t(PrinterFamily::Zpl)] == &kZplCommands
+              && size_t(PrinterFamily::Driver) == kLanguages.size() - 1);
 
 using Entry = KindCommands LanguageCommands::*;
 
@@ -30,7 +36,14 @@ constexpr std::array<Entry, 11> kEntries = {
     &LanguageCommands::text,       // otAdvancedNumerator
     &LanguageCommands::trueType,   // otAdvancedTextTT
 };
-static_assert(otAdvancedTextTT == kEntries.size() - 1);
+static_assert(kEntries[otRectangle] == &LanguageCommands::rectangle && kEntries[otLine] == &LanguageCommands::line
+              && kEntries[otTextTT] == &LanguageCommands::trueType && kEntries[otNumerator] == &LanguageCommands::text
+              && kEntries[otBitmapPicture] == &LanguageCommands::picture
+              && kEntries[otBarCode] == &LanguageCommands::barcode && kEntries[otDateTimeTxt] == &LanguageCommands::clock
+              && kEntries[otAdvancedBarCode] == &LanguageCommands::barcode
+              && kEntries[otAdvancedNumerator] == &LanguageCommands::text
+              && kEntries[otAdvancedTextTT] == &LanguageCommands::trueType
+              && otAdvancedTextTT == kEntries.size() - 1);
 
 }  // namespace
 
