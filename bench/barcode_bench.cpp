@@ -3,7 +3,7 @@
 // of a long job.
 #include "model/label.h"
 #include "model/barcode.h"
-#include "printer/barcode_commands.h"
+#include "printer/object_commands.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -55,7 +55,7 @@ void BM_DplCommand(benchmark::State& state)
     call.labelHeight = 400;
     call.text = "LOT0001";
     for (auto _ : state)
-        benchmark::DoNotOptimize(DplBarcodeCommand(code, call));
+        benchmark::DoNotOptimize(ObjectCommands(PrinterFamily::Dpl, code, call));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DplCommand);

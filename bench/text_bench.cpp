@@ -5,6 +5,7 @@
 #include "model/label.h"
 #include "model/label_counters.h"
 #include "model/numerator.h"
+#include "printer/object_commands.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
 
@@ -56,7 +57,7 @@ void BM_StepAndEmit(benchmark::State& state)
             call.labelWidth = label.WidthMM;
             call.labelHeight = label.HeightMM;
             call.text = o->GetText();
-            o->Emit(family, call);
+            label.ThermalPrinter().Send(ObjectCommands(family, *o, call));
         }
         StepCounters(label);
     }

@@ -45,7 +45,6 @@ public:
     void RecomputeFromSources() override;
     void RefreshFromDatabase() override;
     void paint(QPainter& painter, double zoom) const override;
-    void Emit(PrinterFamily family, const ObjectCall& call) override;
     std::unique_ptr<TThermalObject> Clone() const override;
 
     // The value encoded on screen and through the driver: GetText, except

@@ -1,6 +1,5 @@
 #include "model/bitmap_picture.h"
 
-#include "core/code_page.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "model/record_values.h"
@@ -8,26 +7,14 @@
 #include "model/label.h"
 #include "model/xml_values.h"
 #include "core/bitmap_routines.h"
-#include "core/grf_image.h"
 #include "model/picture_folder.h"
-#include "printer/thermal_printer.h"
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 #include <pugixml.hpp>
 #include <utility>
 
 namespace {
-
-// A scale close to 1 is taken as exactly 1, so a picture that nearly fits
-// its box is sent pixel for pixel; any other is kept to two decimals.
-double NormaliseScale(double s)
-{
-    if (std::abs(s - 1.0) <= 0.03)
-        return 1.0;
-    return RoundHalfEven(s * 100.0) / 100.0;
-}
 
 // Rows of the label file: bit 1 = black, the leftmost pixel in the most
 // significant bit.
@@ -145,121 +132,10 @@ int TBitmapPicture::BoxDotsHeight() const
     return std::max(1, RoundHalfEven(HeightMM * 8.0 / 10.0 * (Dpi() / 200.0) / vp));
 }
 
-// ---- downloads ----------------------------------------------------------------
-
-void TBitmapPicture::DownloadToPrinter(int labelRotation)
-{
-    if (!m_label || m_picture.isNull())
-        return;
-    const int type = m_label->PrinterType();
-    const PrinterFamily family = FamilyOf(type);
-    const double dotsPerMm = Dpi() / 25.4;
-    double sx = 1.0 / std::max<int32_t>(1, m_label->HPixelSize);
-    double sy = 1.0 / std::max<int32_t>(1, m_label->VPixelSize);
-    const double wantW = dotsPerMm * WidthMM / 10.0;
-    const double wantH = dotsPerMm * HeightMM / 10.0;
-    if (std::abs(m_picture.width() - wantW) > 2)
-        sx = wantW / m_picture.width() * sx;
-    if (std::abs(m_picture.height() - wantH) > 2)
-        sy = wantH / m_picture.height() * sy;
-    sx = NormaliseScale(sx);
-    sy = NormaliseScale(sy);
-    PictureName = MakePictureName(family);
-    const bool sideways = labelRotation == 1 || labelRotation == 3;
-    if (sideways)
-        std::swap(sx, sy);
-
-    QImage work = Reversed ? m_reversed : m_picture;
-    const bool hex = type == 13 || IsDatamax(type);
-    // Only the DPL picture header can ask the printer to mirror; everywhere
-    // else the mirror image is sent as such.
-    const bool printerMirrors = !hex && IsCitizen(type);
-    if (Mirror && !printerMirrors)
-        MirrorBitmap(work);
-    int angle = labelRotation * 90;
-    if (family == PrinterFamily::Tsc || family == PrinterFamily::Epl)
-        angle = sideways ? 90 : 0;
-    RotateBitmap(work, angle);
-
-    TThermalPrinter& printer = ThermalPrinter(*m_label);
-    if (hex)
-        printer.DownloadHexImage(work, FromCp1250(PictureName), m_label->Native, Mirror, Reversed, sy, sx);
-    else
-        printer.DownloadPcxImage(work, FromCp1250(PictureName), m_label->Native, Mirror, Reversed, sy, sx);
-}
-
-void TBitmapPicture::DownloadGrfImage(int labelRotation)
-{
-    if (!m_label || m_picture.isNull())
-        return;
-    PictureName = MakePictureName(PrinterFamily::Zpl);
-    QImage work = StretchBitmap(ScreenImage(), BoxDotsWidth(), BoxDotsHeight());
-    if (labelRotation == 1 || labelRotation == 3)
-        RotateBitmap(work, 90);
-    ThermalPrinter(*m_label).Send(GrfDownloadCommand(work, PictureName));
-}
-
-void TBitmapPicture::DownloadGraphic(PrinterFamily family, int column, int direction)
-{
-    if (column != 1)
-        return;
-    if (family == PrinterFamily::Zpl)
-        DownloadGrfImage(direction);
-    else if (family != PrinterFamily::Driver)
-        DownloadToPrinter(direction);
-}
-
 void TBitmapPicture::PrepareForPrint(int direction)
 {
     if (m_label)
         PictureName = MakePictureName(FamilyOf(m_label->PrinterType()));
-}
-
-// ---- placement commands --------------------------------------------------------
-
-void TBitmapPicture::WriteCommands(int lw, int lh, int yOffset, int xOffset, int direction)
-{
-    const PrinterFamily family = FamilyOf(m_label->PrinterType());
-    PictureName = MakePictureName(family);
-    TThermalPrinter& printer = ThermalPrinter(*m_label);
-    switch (family) {
-    case PrinterFamily::Sato: {
-        // Sato printers get the picture inline, at its place.
-        printer.Send(SatoPosition(lw, lh, yOffset, xOffset, direction));
-        QImage work = StretchBitmap(ScreenImage(), BoxDotsWidth(), BoxDotsHeight());
-        if (direction != 0)
-            RotateBitmap(work, direction * 90);
-        printer.DownloadPcxImage(work, FromCp1250(PictureName), m_label->Native, Mirror, Reversed, 1.0, 1.0);
-        break;
-    }
-    case PrinterFamily::Epl:
-        printer.Send("GG" + EplPosition(lw, lh, yOffset, xOffset, direction) + "\"" + PictureName + "\"\r\n");
-        break;
-    default: {
-        if (!HasDplGraphics(m_label->PrinterType()))
-            return;
-        const QByteArray pos = DplPosition(lw, lh, yOffset, xOffset, direction);
-        printer.Send(Sprintf("1Y11000%s%s\r\n", pos.constData(), PictureName.constData()));
-        break;
-    }
-    }
-    Sent = true;
-}
-
-void TBitmapPicture::WriteTscCommands(int lw, int lh, int yOffset, int xOffset, int direction)
-{
-    PictureName = MakePictureName(PrinterFamily::Tsc);
-    ThermalPrinter(*m_label).Send("PUTPCX " + TscPosition(lw, lh, yOffset, xOffset, direction) + ",\"" + PictureName
-                                   + "\"\r\n");
-    Sent = true;
-}
-
-void TBitmapPicture::WriteZplCommands(int lw, int lh, int yOffset, int xOffset, int direction)
-{
-    PictureName = MakePictureName(PrinterFamily::Zpl);
-    ThermalPrinter(*m_label).Send("^FO" + ZplPosition(lw, lh, yOffset, xOffset, direction) + "\r\n" + "^XG"
-                                   + PictureName + "^FS" + "\r\n");
-    Sent = true;
 }
 
 // ---- drawing ----------------------------------------------------------------------

@@ -34,35 +34,8 @@ public:
     // orientation; without PreserveSize the frame takes its natural size.
     void LoadPictureFile(const QString& name);
 
-    // Stores the picture in printer memory (all families but ZPL and the
-    // Windows driver) for a label printed in direction `labelRotation`.
-    void DownloadToPrinter(int labelRotation);
-    // The ZPL form of the download.
-    void DownloadGrfImage(int labelRotation);
-    // The name the picture has in printer memory for the label's family.
+    // The name the picture has in printer memory for a printer family.
     QByteArray MakePictureName(PrinterFamily family) const;
-
-    void AssignFrom(const TThermalObject& other) override;
-    void ReadBinary(BinaryReader& in, int version) override;
-    void ReadXml(const pugi::xml_node& element) override;
-    void WriteBinary(BinaryWriter& out, int version) const override;
-    void WriteXml(pugi::xml_node& element) const override;
-    void ReadOldBinary(BinaryReader& in) override;
-    void WriteCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void WriteTscCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
-    void Rotate(int angle, int labelWidth, int labelHeight) override;
-    void PrepareForPrint(int direction) override;
-    void RefreshFromDatabase() override;
-    void paint(QPainter& painter, double zoom) const override;
-    void DownloadGraphic(PrinterFamily family, int column, int direction) override;
-    AnchorGroup Group() const override { return AnchorGroup::Box; }
-    ObjectRole Role() const override { return ObjectRole::Plain; }
-    std::unique_ptr<TThermalObject> Clone() const override;
-
-private:
-    int Dpi() const;
     // The picture as it shows: reversed when Reversed, mirrored when Mirror.
     QImage ScreenImage() const;
     // The object's box in printer dots as the composers size pictures:
@@ -70,6 +43,25 @@ private:
     // by the label's dot multiplier.
     int BoxDotsWidth() const;
     int BoxDotsHeight() const;
+    // Of the label's printer model (203 outside a label).
+    int Dpi() const;
+
+    void AssignFrom(const TThermalObject& other) override;
+    void ReadBinary(BinaryReader& in, int version) override;
+    void ReadXml(const pugi::xml_node& element) override;
+    void WriteBinary(BinaryWriter& out, int version) const override;
+    void WriteXml(pugi::xml_node& element) const override;
+    void ReadOldBinary(BinaryReader& in) override;
+    void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
+    void Rotate(int angle, int labelWidth, int labelHeight) override;
+    void PrepareForPrint(int direction) override;
+    void RefreshFromDatabase() override;
+    void paint(QPainter& painter, double zoom) const override;
+    AnchorGroup Group() const override { return AnchorGroup::Box; }
+    ObjectRole Role() const override { return ObjectRole::Plain; }
+    std::unique_ptr<TThermalObject> Clone() const override;
+
+private:
     void ComputeNaturalSize();
     void ReadPixels(BinaryReader& in, bool wide);
 

@@ -7,8 +7,5 @@ class TDateTimeTxt : public TText {
 public:
     explicit TDateTimeTxt(TLabel* label);
 
-    // DPL form on DPL, Astro-Med, EPL and Sato printers alike.
-    void WriteCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
     std::unique_ptr<TThermalObject> Clone() const override;
 };

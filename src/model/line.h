@@ -6,9 +6,6 @@ class TLine : public TRectangle {
 public:
     explicit TLine(TLabel* label) : TRectangle(label, otLine) {}
 
-    void WriteCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void WriteTscCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
     void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
     void paint(QPainter& painter, double zoom) const override;
     std::unique_ptr<TThermalObject> Clone() const override;

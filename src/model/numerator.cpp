@@ -10,6 +10,18 @@ TNumerator::TNumerator(TLabel* label, uint8_t type) : TText(label, type)
     Step = 0;
 }
 
+bool TNumerator::CountsOnPrinter(const ObjectCall& call) const
+{
+    return IsNumerator && !HexCounter && call.increment != 0;
+}
+
+QString TNumerator::PrintedValue(const ObjectCall& call) const
+{
+    // The composer hands a counter the value for its column; every other
+    // text prints what it holds.
+    return IsNumerator ? call.text : Text;
+}
+
 void TNumerator::AssignNumeratorPart(const TThermalObject& other)
 {
     AssignTextPart(other);

@@ -18,25 +18,18 @@ public:
     void RefreshFromDatabase() override;
 
     ObjectRole Role() const override { return ObjectRole::Counter; }
-    void Emit(PrinterFamily family, const ObjectCall& call) override;
     std::unique_ptr<TThermalObject> Clone() const override;
 
-    // Family generators: the plain text, or the counter form when the
-    // object counts and the printer is given an increment.
-    void WriteDplText(const ObjectCall& call);
-    void WriteSatoText(const ObjectCall& call);
-    void WriteEplText(const ObjectCall& call);
-    void WriteTscText(const ObjectCall& call);
-    void WriteZplText(const ObjectCall& call);
+    // The printer counts this text for the call: a decimal counter given a
+    // printer-side step (a hexadecimal one is counted by the program).
+    bool CountsOnPrinter(const ObjectCall& call) const;
+    // What the printer languages print: the composer's text for a counter,
+    // the object's own (refreshed) text otherwise.
+    QString PrintedValue(const ObjectCall& call) const;
 
 protected:
     // Everything, identity included, without recomputing or relinking.
     void CopyInto(TNumerator& copy) const;
     void AssignNumeratorPart(const TThermalObject& other);
     void ReadNumeratorPartOld(BinaryReader& in);
-    // Uses the printer-side counter form for this call.
-    bool CountsOnPrinter(const ObjectCall& call) const;
-    // What a generator prints: the composer's text for a counter, the
-    // object's own (refreshed) text otherwise.
-    QString PrintedValue(const ObjectCall& call) const;
 };

@@ -1,11 +1,9 @@
 #include "model/rectangle.h"
 
 #include "core/rounding.h"
-#include "core/strformat.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/xml_values.h"
-#include "printer/thermal_printer.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -71,7 +69,7 @@ std::unique_ptr<TThermalObject> TRectangle::Clone() const
     return copy;
 }
 
-// ---- printer commands -------------------------------------------------------
+// ---- the box in printer dots -------------------------------------------------------
 
 int TRectangle::Dpi() const
 {
@@ -86,11 +84,6 @@ int TRectangle::Dots(int32_t tenthMm) const
 bool TRectangle::IsBlack() const
 {
     return (Color.rgb() & 0xFFFFFF) == 0;
-}
-
-void TRectangle::Send(const QByteArray& bytes)
-{
-    ThermalPrinter(*m_label).Send(bytes);
 }
 
 void TRectangle::TurnedSizeDots(int direction, int& w, int& h) const
@@ -112,62 +105,6 @@ void TRectangle::FarCornerDots(int labelHeight, int yOffset, int xOffset, int di
         x = Dots(LeftMM) + Dots(WidthMM) + X;
         y = Dots(TopMM) + Dots(HeightMM) + Y;
     }
-}
-
-void TRectangle::WriteCommands(int lw, int lh, int yOffset, int xOffset, int direction)
-{
-    // Colour means "not on this printer" for the families without a
-    // colour-aware box command.
-    if (!IsBlack())
-        return;
-    const int T = Dots(OrgLineSize);
-    switch (FamilyOf(m_label->PrinterType())) {
-    case PrinterFamily::Sato: {
-        int w, h;
-        TurnedSizeDots(direction, w, h);
-        Send(SatoPosition(lw, lh, yOffset, xOffset, direction) + Sprintf("\033FW%.2d%.2dV%.4dH%.4d", T, T, h, w));
-        break;
-    }
-    case PrinterFamily::Epl: {
-        int x, y;
-        FarCornerDots(lh, yOffset, xOffset, direction, x, y);
-        Send("X" + EplPosition(lw, lh, yOffset, xOffset, direction) + Sprintf("%d,", T) + Sprintf("%d,%d\r\n", x, y));
-        break;
-    }
-    default: {
-        if (!HasDplGraphics(m_label->PrinterType()))
-            return;
-        int w = TenthMmToInch100(WidthMM + 1);
-        int h = TenthMmToInch100(HeightMM + 1);
-        if (direction == 1 || direction == 3)
-            std::swap(w, h);
-        const int t = TenthMmToInch100(OrgLineSize);
-        const QByteArray pos = DplPosition(lw, lh, yOffset, xOffset, direction);
-        Send("1X11000" + Sprintf("%sb%.4d%.4d%.4d%.4d", pos.constData(), w, h, t, t) + "\r\n");
-        break;
-    }
-    }
-    Sent = true;
-}
-
-void TRectangle::WriteTscCommands(int lw, int lh, int yOffset, int xOffset, int direction)
-{
-    if (!IsBlack())
-        return;
-    int x, y;
-    FarCornerDots(lh, yOffset, xOffset, direction, x, y);
-    Send("BOX " + TscPosition(lw, lh, yOffset, xOffset, direction) + ","
-         + Sprintf("%d,%d,%d", x, y, Dots(OrgLineSize)) + "\r\n");
-    Sent = true;
-}
-
-void TRectangle::WriteZplCommands(int lw, int lh, int yOffset, int xOffset, int direction)
-{
-    int w, h;
-    TurnedSizeDots(direction, w, h);
-    Send("^FO" + ZplPosition(lw, lh, yOffset, xOffset, direction) + "\r\n"
-         + Sprintf("^GB%d,%d,%d,B,0", w, h, Dots(OrgLineSize)) + "^FS" + "\r\n");
-    Sent = true;
 }
 
 // ---- drawing ----------------------------------------------------------------

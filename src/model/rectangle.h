@@ -19,20 +19,18 @@ public:
     void WriteBinary(BinaryWriter& out, int version) const override;
     void WriteXml(pugi::xml_node& element) const override;
     void ReadOldBinary(BinaryReader& in) override;
-    void WriteCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void WriteTscCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
-    void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction) override;
     void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
     void paint(QPainter& painter, double zoom) const override;
     AnchorGroup Group() const override { return AnchorGroup::Box; }
     ObjectRole Role() const override { return ObjectRole::Plain; }
     std::unique_ptr<TThermalObject> Clone() const override;
 
-protected:
+    // ---- what the printer languages measure the box by ------------------
     int Dpi() const;
+    // Tenths of a millimetre in dots of the label's printer model.
     int Dots(int32_t tenthMm) const;
+    // Only black prints on the families without a colour-aware box command.
     bool IsBlack() const;
-    void Send(const QByteArray& bytes);
     // Width and height in dots, exchanged for a label printed sideways.
     void TurnedSizeDots(int direction, int& w, int& h) const;
     // The corner opposite the position of EPL and TSC, in dots of the

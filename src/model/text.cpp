@@ -1,22 +1,19 @@
-// A printer command is built from several pieces for every label of a
-// print: joined in one step, it takes one allocation instead of one per piece.
+// Values are joined from several pieces for every label of a print: joined
+// in one step, they take one allocation instead of one per piece.
 #define QT_USE_QSTRINGBUILDER
 #include "model/text.h"
 
 #include "core/code_page.h"
 #include "core/prompter.h"
 #include "core/rounding.h"
-#include "core/strformat.h"
 #include "model/binary_stream.h"
 #include "model/date_format.h"
 #include "model/label.h"
 #include "model/xml_values.h"
-#include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
 
 #include <QPainter>
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -37,36 +34,6 @@ QString TrimBlanks(const QString& s)
         --e;
     return s.mid(b, e - b);
 }
-
-// DPL size codes of the sans-serif font, by point size.
-struct SizeCode { int points; int code; };
-constexpr std::array<SizeCode, 10> kDplSansSizeCodes = {{
-    {6, 1}, {8, 2}, {10, 3}, {12, 4}, {14, 5}, {18, 6}, {24, 7}, {30, 8}, {36, 9}, {48, 10},
-}};
-
-int DplSansSizeCode(int points)
-{
-    for (const auto& s : kDplSansSizeCodes)
-        if (s.points == points)
-            return s.code;
-    return 0;
-}
-
-constexpr char kZplFontLetters[kPrinterFontCount + 1] = "0ABDEFGHPZQRSTUV";
-constexpr char kZplRotationLetters[] = "NRIB";
-
-// TSC font names by printer font; fonts 9 and above have none.
-constexpr std::array<const char*, kPrinterFontCount> kTscFontNames = {
-    "1", "1", "2", "3", "4", "5", "5", "4", "4", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
-
-constexpr std::array<const char*, kPrinterFontCount> kSatoFontSelections = {
-    "PS\033L0101\033XU", "PS\033L0101\033XS", "PS\033L0101\033XM", "PS\033L0202\033XM",
-    "PR\033L0101\033XB", "PS\033L0303\033XM", "PR\033L0202\033XB", nullptr, nullptr,
-    "", "", "", "", "", "", "",
-};
-
-int DirectionTurn(int direction) { return (direction == 1 || direction == 3) ? 1 : 0; }
 
 } // namespace
 
@@ -90,12 +57,6 @@ TText::TText(TLabel* label, uint8_t type) : TThermalObject(label, type) {}
 int TText::PrinterType() const
 {
     return m_label ? m_label->PrinterType() : 0;
-}
-
-void TText::SendToPrinter(const QByteArray& bytes) const
-{
-    if (m_label)
-        ThermalPrinter(*m_label).Send(bytes);
 }
 
 ScreenFontSpec TText::ScreenFont(double zoom) const
@@ -331,60 +292,4 @@ void TText::paint(QPainter& painter, double zoom) const
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.drawImage(0, 0, image);
     painter.restore();
-}
-
-// ---- command pieces ----------------------------------------------------------
-
-QByteArray TText::DplRecordHeader(const ObjectCall& call) const
-{
-    const QByteArray pos = DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
-    if (Font == pfTrueType)
-        return Sprintf("%d911S99%s", int(Orientation), pos.constData()) + Sprintf("P%.3dP%.3d", Size, Size);
-    const bool dpi290 = m_label && m_label->Dpi() == 290;
-    QByteArray fontChar;
-    QByteArray sizeField = "000";
-    if (Font <= pf6) {
-        fontChar = QByteArray::number(int(Font));
-    } else if (Font == pfSansSerif) {
-        fontChar = "9";
-        sizeField = dpi290 ? Sprintf("A%.2d", Size) : Sprintf("%.3d", DplSansSizeCode(Size));
-    } else if (Font == pfSerif) {
-        fontChar = "9";
-        sizeField = dpi290 ? Sprintf("B%.2d", Size) : Sprintf("C%.2d", Size);
-    }
-    return Sprintf("%d%s11%s%s", DplRotation(call.direction), fontChar.constData(), sizeField.constData(),
-                   pos.constData());
-}
-
-QByteArray TText::ZplFieldHead(const ObjectCall& call) const
-{
-    const int c = (Orientation + DirectionTurn(call.direction) - 1) % 4;
-    QByteArray head = "^FO" + ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction)
-                      + "\r\n^A" + kZplFontLetters[Font] + kZplRotationLetters[(c + 4) % 4];
-    if (Font <= pfSansSerif || Font == pfTrueType)
-        head += "," + QByteArray::number(Size);
-    return head + "\r\n";
-}
-
-QByteArray TText::TscTextField(const ObjectCall& call) const
-{
-    const int r = (Orientation + DirectionTurn(call.direction) - 1) % 4;
-    const char* name = kTscFontNames[Font];
-    const QByteArray font = name ? QByteArray("\"") + name + "\"" : QByteArray();
-    return "TEXT " + TscPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction) + ","
-           + font + "," + QByteArray::number(90 * ((r + 4) % 4)) + ",1,1,";
-}
-
-int TText::EplRotation(int direction) const
-{
-    return DirectionTurn(direction) ? Orientation % 4 : (Orientation + 3) % 4;
-}
-
-QByteArray TText::SatoFontSelection() const
-{
-    if (Font == pfSansSerif)
-        return "RDB00," + Sprintf("P%.2d,P%.2d,", Size, Size);
-    if (Font == pfSerif)
-        return "RDA00," + Sprintf("P%.2d,P%.2d,", Size, Size);
-    return kSatoFontSelections[Font];
 }

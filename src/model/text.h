@@ -36,24 +36,12 @@ public:
     ScreenFontSpec ScreenFont(double zoom) const;
     int ScreenGapPixels(double zoom) const;
 
-    // ---- command pieces shared by the printer-font kinds ---------------
-    // DPL record header: rotation, font character, "11", size field and
-    // position (font 9 adds its point-size part after the position).
-    QByteArray DplRecordHeader(const ObjectCall& call) const;
-    // "^FO" line and "^A" font line of ZPL, each with its line end.
-    QByteArray ZplFieldHead(const ObjectCall& call) const;
-    // The TSC text field up to and including ",1,1,".
-    QByteArray TscTextField(const ObjectCall& call) const;
-    int EplRotation(int direction) const;
-    QByteArray SatoFontSelection() const;
-
 protected:
     // For Clone: the value, identity, links to data and the box exactly as
     // they are, without recomputing the box or notifying clients.
     void CopyIdentityInto(TText& copy) const;
     // The label's printer type, 0 without a label.
     int PrinterType() const;
-    void SendToPrinter(const QByteArray& bytes) const;
     void ReadTextPartXml(const pugi::xml_node& element);
     void WriteTextPartXml(pugi::xml_node& element) const;
     void ReadTextPartBinary(BinaryReader& in, int version);

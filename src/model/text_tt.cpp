@@ -12,9 +12,6 @@
 #include "model/label.h"
 #include "model/xml_values.h"
 #include "core/bitmap_routines.h"
-#include "core/grf_image.h"
-#include "printer/thermal_printer.h"
-#include "printing/print_state.h"
 #include "settings/lang_resource.h"
 
 #include <QDateTime>
@@ -328,9 +325,9 @@ void TTextTT::RefreshFromDatabase()
 
 // ---- printing ---------------------------------------------------------------------
 
-QByteArray TTextTT::MakeGraphicName(PrinterFamily family, int column) const
+QByteArray TTextTT::MakeGraphicName(PrinterFamily family, int column, const QString& prefix) const
 {
-    const QByteArray base = ToCp1250(GlobalPrintState().GraphicsNamePrefix) + Sprintf("%.3d%d", IndexInLabel(), column);
+    const QByteArray base = ToCp1250(prefix) + Sprintf("%.3d%d", IndexInLabel(), column);
     if (family == PrinterFamily::Tsc)
         return base + ".PCX";
     if (family == PrinterFamily::Zpl)
@@ -366,61 +363,6 @@ QImage TTextTT::RenderForPrinter(PrinterFamily family, int direction) const
         break;
     }
     return img;
-}
-
-void TTextTT::DownloadGraphic(PrinterFamily family, int column, int direction)
-{
-    // Sato printers take the text inline with its placement; the driver
-    // models draw it.
-    if (!m_label || family == PrinterFamily::Sato || family == PrinterFamily::Driver)
-        return;
-    GraphicName = MakeGraphicName(family, column);
-    const QImage img = RenderForPrinter(family, direction);
-    TThermalPrinter& printer = ThermalPrinter(*m_label);
-    if (family == PrinterFamily::Zpl)
-        printer.Send(GrfDownloadCommand(img, GraphicName));
-    else
-        printer.DownloadPcxImage(img, FromCp1250(GraphicName), m_label->Native, Mirror, Reversed, 1.0, 1.0);
-}
-
-void TTextTT::Emit(PrinterFamily family, const ObjectCall& call)
-{
-    if (!m_label)
-        return;
-    const int lw = call.labelWidth, lh = call.labelHeight, d = call.direction;
-    const int y = call.yShift, x = call.xShift;
-    const QByteArray name = MakeGraphicName(family, call.column);
-    const PrintState& state = GlobalPrintState();
-    const bool formatLabel = !state.FastDatabasePrinting || state.FirstFastRecord;
-    TThermalPrinter& printer = ThermalPrinter(*m_label);
-    switch (family) {
-    case PrinterFamily::Dpl:
-    case PrinterFamily::AstroMed:
-        if (formatLabel) {
-            const QByteArray pos = DplPosition(lw, lh, y, x, d);
-            printer.Send(Sprintf("1Y11000%s%s\r\n", pos.constData(), name.constData()));
-        }
-        break;
-    case PrinterFamily::Sato:
-        if (formatLabel) {
-            printer.Send(SatoPosition(lw, lh, y, x, d));
-            GraphicName = name;
-            printer.DownloadPcxImage(RenderForPrinter(family, d), FromCp1250(name), m_label->Native, Mirror, Reversed, 1.0, 1.0);
-        }
-        break;
-    case PrinterFamily::Epl:
-        printer.Send("GG" + EplPosition(lw, lh, y, x, d) + "\"" + name + "\"" + "\r\n");
-        break;
-    case PrinterFamily::Tsc:
-        printer.Send("PUTPCX " + TscPosition(lw, lh, y, x, d) + "," + "\"" + name + "\"" + "\r\n");
-        break;
-    case PrinterFamily::Zpl:
-        printer.Send("^FO" + ZplPosition(lw, lh, y, x, d) + "\r\n" + "^XG" + name + "^FS" + "\r\n");
-        break;
-    case PrinterFamily::Driver:
-        return;
-    }
-    Sent = true;
 }
 
 // ---- drawing --------------------------------------------------------------------------

@@ -34,17 +34,15 @@ public:
     void RefreshFromDatabase() override;
     void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm) override;
     void paint(QPainter& painter, double zoom) const override;
-    void Emit(PrinterFamily family, const ObjectCall& call) override;
-    void DownloadGraphic(PrinterFamily family, int column, int direction) override;
     AnchorGroup Group() const override { return AnchorGroup::Box; }
     ObjectRole Role() const override { return ObjectRole::TrueType; }
     std::unique_ptr<TThermalObject> Clone() const override;
 
     TextTTStyle Style() const;
-    // The graphic of column `column` for the label's printer family: the job's
+    // The graphic of column `column` for a printer family: the job's
     // graphics prefix, the object's place in the label ("%.3d") and the column;
     // ".PCX" for TSC, "R:" ... ".GRF" for ZPL.
-    QByteArray MakeGraphicName(PrinterFamily family, int column) const;
+    QByteArray MakeGraphicName(PrinterFamily family, int column, const QString& prefix) const;
     // The 1-bit rendering at printer resolution, turned to the object's
     // orientation and to the print direction as the family expects.
     QImage RenderForPrinter(PrinterFamily family, int direction) const;

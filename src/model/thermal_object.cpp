@@ -112,41 +112,23 @@ int TThermalObject::HelpTopic() const
     }
 }
 
+const PrintState& ObjectCall::State() const
+{
+    static const PrintState plain;
+    return state ? *state : plain;
+}
+
 // ---- virtual operations with a base behaviour ---------------------------
 
 QString TThermalObject::GetText() const { return Text; }
 void TThermalObject::SetText(const QString& text) { Text = text; }
 void TThermalObject::SetReversed(bool on) { Reversed = on; }
 
-void TThermalObject::WriteCommands(int, int, int, int, int) {}
-void TThermalObject::WriteTscCommands(int, int, int, int, int) {}
-void TThermalObject::WriteZplCommands(int, int, int, int, int) {}
 void TThermalObject::DrawOnPrinterCanvas(QPainter&, double) {}
 void TThermalObject::PrepareForPrint(int) {}
 void TThermalObject::RecomputeFromSources() {}
 void TThermalObject::RefreshFromDatabase() {}
 void TThermalObject::paint(QPainter&, double) const {}
-
-void TThermalObject::Emit(PrinterFamily family, const ObjectCall& call)
-{
-    const int lw = call.labelWidth, lh = call.labelHeight;
-    switch (family) {
-    case PrinterFamily::Dpl:
-    case PrinterFamily::AstroMed:
-    case PrinterFamily::Sato:
-    case PrinterFamily::Epl:
-        WriteCommands(lw, lh, call.yShift, call.xShift, call.direction);
-        break;
-    case PrinterFamily::Tsc:
-        WriteTscCommands(lw, lh, call.yShift, call.xShift, call.direction);
-        break;
-    case PrinterFamily::Zpl:
-        WriteZplCommands(lw, lh, call.yShift, call.xShift, call.direction);
-        break;
-    case PrinterFamily::Driver:
-        break;
-    }
-}
 
 // ---- geometry -------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // window") for label size, side, direction, printer model, data set and
 // printer driver.
 #include "core/catalogue.h"
+#include "model/print_state.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -37,7 +38,8 @@ enum ObjectType : uint8_t {
     otAdvancedTextTT = 10,
 };
 
-// What the composers hand an object for one column of a job.
+// What the composers hand the printer languages for one object in one
+// column of a job (and for its graphic in the pre-pass).
 struct ObjectCall {
     int labelWidth = 0, labelHeight = 0;  // tenths of a millimetre
     int yShift = 0, xShift = 0;           // offset of this column's copy
@@ -45,11 +47,21 @@ struct ObjectCall {
     int column = 1;                       // 1-based
     QString text;                         // counters and barcodes: the text to print
     int64_t increment = 0;                // printer-side counter step per label
+    // The print the call belongs to: its fast database mode and the prefix
+    // of the graphics' names. Null stands for a plain print with the
+    // default prefix.
+    const PrintState* state = nullptr;
+
+    const PrintState& State() const;
+    // Later records of a fast database job: the printer keeps the format
+    // and takes only the field updates.
+    bool UpdateOnly() const { return state && state->FastDatabasePrinting && !state->FirstFastRecord; }
+    const QString& GraphicsNamePrefix() const { return State().GraphicsNamePrefix; }
 };
 
 // The composer rules that differ by kind of object.
 enum class ObjectRole {
-    Plain,      // rectangles, lines, pictures, date/time: WriteCommands & co.
+    Plain,      // rectangles, lines, pictures, date/time
     Counter,    // TNumerator and its descendants: the counter generators
     Barcode,    // TBarCode and its descendants
     TrueType,   // TTextTT and its descendants
@@ -130,11 +142,6 @@ public:
     virtual void WriteBinary(BinaryWriter& out, int version) const;
     virtual void WriteXml(pugi::xml_node& element) const;
     virtual void ReadOldBinary(BinaryReader& in);
-    // DPL, Astro-Med, EPL and Sato commands (the object tells them apart by
-    // the label's printer model); TSC; ZPL.
-    virtual void WriteCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction);
-    virtual void WriteTscCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction);
-    virtual void WriteZplCommands(int labelWidth, int labelHeight, int yOffset, int xOffset, int direction);
     // Windows-driver printing: draw on the printer canvas. `dotSize` is the
     // driver's dot size in tenths of a millimetre.
     virtual void DrawOnPrinterCanvas(QPainter& canvas, double dotSizeTenthMm);
@@ -155,13 +162,6 @@ public:
     virtual ObjectRole Role() const;
     // TAdvancedNumerator, TAdvancedTextTT, TAdvancedBarCode.
     virtual bool IsAdvanced() const;
-    // The composers' per-object call. The base sends WriteCommands (DPL,
-    // Astro-Med, Sato, EPL), WriteTscCommands or WriteZplCommands; counters,
-    // barcodes and TrueType texts send their family generators instead.
-    virtual void Emit(PrinterFamily family, const ObjectCall& call);
-    // Graphics pre-pass of a job: TrueType texts download their rendering
-    // for the column, pictures their image (column 1 only).
-    virtual void DownloadGraphic(PrinterFamily family, int column, int direction) {}
     // An independent copy of the same class (for copy/paste and undo).
     virtual std::unique_ptr<TThermalObject> Clone() const = 0;
 

@@ -4,9 +4,7 @@
 #include "core/ini_file.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
-#include "model/label.h"
 #include "model/barcode.h"
-#include "printer/thermal_printer.h"
 
 #include <algorithm>
 
@@ -78,11 +76,6 @@ void ApplyCode39Ratio(TBarCode& code)
         code.ThickBar = int32_t(RoundDiv(int64_t(code.ThinBar) * thick, thin));
 }
 
-const char* Sign(int64_t increment)
-{
-    return increment < 0 ? "-" : "+";
-}
-
 int Itf14Allowance(int thinBar, bool compact)
 {
     switch (thinBar) {
@@ -117,20 +110,3 @@ QByteArray Printable(const QString& text)
 }
 
 }  // namespace barcode_cmd
-
-void TBarCode::Emit(PrinterFamily family, const ObjectCall& call)
-{
-    QByteArray bytes;
-    switch (family) {
-    case PrinterFamily::Dpl:
-    case PrinterFamily::AstroMed: bytes = DplBarcodeCommand(*this, call); break;
-    case PrinterFamily::Sato: bytes = SatoBarcodeCommand(*this, call); break;
-    case PrinterFamily::Tsc: bytes = TscBarcodeCommand(*this, call); break;
-    case PrinterFamily::Zpl: bytes = ZplBarcodeCommand(*this, call); break;
-    case PrinterFamily::Epl: bytes = EplBarcodeCommand(*this, call); break;
-    case PrinterFamily::Driver: return;  // drawn on the driver's canvas instead
-    }
-    if (m_label)
-        ThermalPrinter(*m_label).Send(bytes);
-    Sent = true;
-}

@@ -1,7 +1,7 @@
 #pragma once
-// The barcode command of each printer family for one label copy. Each
-// returns the bytes that go to the printer; Emit sends them. They may set
-// ThickBar (the Code 39 ratio of the settings file, the cap at 24).
+// The pieces the printer languages build their barcode commands from (the
+// commands themselves are in each language's file). Building a command may
+// set ThickBar: the Code 39 ratio of the settings file, the cap at 24.
 #include "model/thermal_object.h"
 
 #include <QByteArray>
@@ -9,13 +9,6 @@
 
 class TBarCode;
 
-QByteArray DplBarcodeCommand(TBarCode& code, const ObjectCall& call);   // DPL and Astro-Med
-QByteArray SatoBarcodeCommand(TBarCode& code, const ObjectCall& call);
-QByteArray TscBarcodeCommand(TBarCode& code, const ObjectCall& call);
-QByteArray ZplBarcodeCommand(TBarCode& code, const ObjectCall& call);
-QByteArray EplBarcodeCommand(TBarCode& code, const ObjectCall& call);
-
-// ---- pieces shared by the generators ----------------------------------
 namespace barcode_cmd {
 
 // The printer counts this barcode: a counter given a printer-side step.
@@ -43,8 +36,6 @@ int TenthMmInDots(const TBarCode& code, double tenths);
 int QuarterTurns(const TBarCode& code, int direction);
 // Sets ThickBar of a Code 39 from [KodyKreskowe] Cienka39/Gruba39.
 void ApplyCode39Ratio(TBarCode& code);
-// "+" or "-".
-const char* Sign(int64_t increment);
 // Interpretation allowance of ITF-14 by module width; `compact` gives the
 // smaller values of the high resolutions and of printer type 0.
 int Itf14Allowance(int thinBar, bool compact);

@@ -6,10 +6,7 @@
 #include "core/prompter.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
-#include "core/bitmap_routines.h"
 #include "printer/dpl_vocabulary.h"
-#include "core/hex_image.h"
-#include "core/pcx_encoder.h"
 #include "model/label.h"
 #include "printer/port_file.h"
 #include "printer/port_names.h"
@@ -19,7 +16,6 @@
 #include "printer/port_transport.h"
 #include "settings/lang_resource.h"
 
-#include <QThread>
 #include <algorithm>
 #include <cstring>
 
@@ -39,9 +35,6 @@ void AppendPiece(QByteArray& block, const QByteArray& piece)
 
 qint64 g_imageBytesSent = 0;
 
-// Room a type-1 printer has for pictures in its first memory module.
-constexpr qint64 kType1ModuleA = 55000;
-
 QString LangOr(const char* key, const char* fallback)
 {
     const QString text = GetLangText(QLatin1String(key));
@@ -60,14 +53,6 @@ void ReadSerialParameters(TThermalPrinter& p)
     p.BaudRate = ini.ReadInteger(s, QStringLiteral("BaudRate"), 38400);
     p.ByteSize = ini.ReadInteger(s, QStringLiteral("ByteSize"), 8);
     p.Parity = ini.ReadInteger(s, QStringLiteral("Parity"), 0);
-}
-
-// The working bitmap of a download: the picture stretched to printer dots.
-QImage WorkingBitmap(const QImage& image, double scaleY, double scaleX)
-{
-    const int w = RoundHalfEven(image.width() * scaleX);
-    const int h = RoundHalfEven(image.height() * scaleY);
-    return StretchBitmap(image, w, h);
 }
 
 }  // namespace
@@ -394,67 +379,6 @@ void TThermalPrinter::ClearMemory()
     else
         bytes = dpl::Stx("Q");
     Send(bytes);
-}
-
-QByteArray TThermalPrinter::PcxModuleLetter(qint64 size) const
-{
-    if (IsNewCitizen(Type) || IsDatamax(Type))
-        return "C";
-    if (Type == 1) {
-        if (kType1ModuleA - g_imageBytesSent > size)
-            return "A";
-        // The second module needs a moment before it takes data.
-        QThread::msleep(250);
-        return "B";
-    }
-    if (Type == 0)
-        return "B";
-    return QByteArray();
-}
-
-void TThermalPrinter::DownloadPcxImage(const QImage& image, const QString& name, bool native, bool mirrored,
-                                       bool reversed, double scaleY, double scaleX)
-{
-    const QImage work = WorkingBitmap(image, scaleY, scaleX);
-    const QByteArray pcx = EncodePcx(work);
-    const qint64 size = pcx.size();
-    g_imageBytesSent += size;
-    const QByteArray n = ToCp1250(name);
-    const PrinterFamily family = FamilyOf(Type);
-    QByteArray out;
-    switch (family) {
-    case PrinterFamily::AstroMed:
-        out = dpl::Soh('D') + Sprintf("P%lld,%s", size, n.constData()) + "\r\n" + pcx;
-        break;
-    case PrinterFamily::Sato:
-        out = Sprintf("\033GP%.5lld,", size) + pcx;
-        break;
-    case PrinterFamily::Tsc:
-        out = "DOWNLOAD \"" + n + "\"," + QByteArray::number(size) + "," + pcx + "\r\n";
-        break;
-    case PrinterFamily::Epl:
-        out = "GK\"" + n + "\"\r\nGM\"" + n + "\"" + QByteArray::number(size) + "\r\n" + pcx + "\r\n";
-        break;
-    case PrinterFamily::Dpl:
-        if (IsCitizen(Type) || IsDatamax(Type))
-            out = dpl::ImageLoad() + PcxModuleLetter(size) + (mirrored ? "p" : "P") + n + "\r" + pcx;
-        break;
-    case PrinterFamily::Zpl:
-    case PrinterFamily::Driver:
-        break;
-    }
-    if (!out.isEmpty())
-        Send(out);
-}
-
-void TThermalPrinter::DownloadHexImage(const QImage& image, const QString& name, bool native, bool mirrored,
-                                       bool reversed, double scaleY, double scaleX)
-{
-    const QImage work = WorkingBitmap(image, scaleY, scaleX);
-    const QByteArray module = IsNewCitizen(Type) || IsDatamax(Type) ? "C" : "";
-    Send(dpl::ImageLoad() + module + "F" + ToCp1250(name) + "\r\n");
-    Send(DplHexImageRows(work));
-    Send("FFFF\r");
 }
 
 qint64 TThermalPrinter::ImageBytesSent()

@@ -102,15 +102,8 @@ public:
     bool QueryMemory();
     void ClearMemory();
 
-    // Picture downloads. `image` is in screen pixels; scaleX and scaleY
-    // convert it to printer dots. Of the three flags (the label's Native,
-    // the object's Mirror and its reversed flag) only DownloadPcxImage uses
-    // `mirrored`.
-    void DownloadPcxImage(const QImage& image, const QString& name, bool native, bool mirrored, bool reversed,
-                          double scaleY, double scaleX);
-    void DownloadHexImage(const QImage& image, const QString& name, bool native, bool mirrored, bool reversed,
-                          double scaleY, double scaleX);
-    // Picture bytes downloaded in the current job; composers reset it to 0
+    // Picture bytes downloaded in the current job (the PCX downloads of
+    // printer/graphic_download.h count them); composers reset it to 0
     // before a job's pictures.
     static qint64 ImageBytesSent();
     static void SetImageBytesSent(qint64 bytes);
@@ -127,7 +120,6 @@ private:
     void OpenDevice(bool quiet);
     // Retry/Cancel after a failed write. On Cancel closes the port and throws.
     void AskRetryOrThrow();
-    QByteArray PcxModuleLetter(qint64 size) const;
 
     TLabel* m_label = nullptr;
     // A driver without a label: its model and port, and the resolution of

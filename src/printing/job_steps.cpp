@@ -5,6 +5,7 @@
 #include "model/counter_text.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
+#include "printer/object_commands.h"
 #include "printer/thermal_printer.h"
 #include "printing/print_state.h"
 
@@ -42,10 +43,11 @@ TThermalPrinter& JobPrinter(TLabel& label)
     return ThermalPrinter(label);
 }
 
-ObjectCall MakeObjectCall(const TLabel& label, const TThermalObject& object, int column,
+ObjectCall MakeObjectCall(const TLabel& label, const PrintState& state, const TThermalObject& object, int column,
                           int xShift, int yShift, bool hexCountersFixed)
 {
     ObjectCall call;
+    call.state = &state;
     call.labelWidth = label.WidthMM;
     call.labelHeight = label.HeightMM;
     call.yShift = yShift;
@@ -67,6 +69,8 @@ ObjectCall MakeObjectCall(const TLabel& label, const TThermalObject& object, int
 
 namespace {
 
+ObjectByteBuilders g_builders{ObjectCommands, GraphicDownload};
+
 // Moves to the next record after a column when the print walks the table.
 // Returns false when no further column can be filled.
 bool NextColumnRecord(Dataset* data, RecordMode mode, int64_t& recordsLeft, int64_t* taken)
@@ -83,10 +87,18 @@ bool NextColumnRecord(Dataset* data, RecordMode mode, int64_t& recordsLeft, int6
 
 }  // namespace
 
+ObjectByteBuilders SetObjectByteBuilders(const ObjectByteBuilders& builders)
+{
+    const ObjectByteBuilders previous = g_builders;
+    g_builders = builders;
+    return previous;
+}
+
 void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
 {
     const int columns = NormalizeColumns(label);
     Dataset* data = rules.fromRecord ? label.Data() : nullptr;
+    TThermalPrinter& printer = JobPrinter(label);
     for (int column = 1; column <= columns; ++column) {
         const int yShift = (column - 1) * label.ColumnYShift;
         const int xShift = (column - 1) * (label.ColumnGap + rules.pitch);
@@ -97,8 +109,11 @@ void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
                 object->RefreshFromDatabase();
             if (object->Invisible)
                 continue;
-            object->Emit(rules.family, MakeObjectCall(label, *object, column, xShift, yShift,
-                                                      rules.hexCountersFixed));
+            const QByteArray bytes = g_builders.commands(
+                rules.family, *object,
+                MakeObjectCall(label, state, *object, column, xShift, yShift, rules.hexCountersFixed));
+            if (!bytes.isEmpty())
+                printer.Send(bytes);
         }
         if (!NextColumnRecord(data, state.Mode, state.RecordsLeft, &state.RecordsTaken))
             break;
@@ -113,13 +128,20 @@ void RunGraphicsPrePass(TLabel& label, PrintState& state, PrinterFamily family)
     const int64_t start = haveRecord ? data->bookmark() : 0;
     int64_t recordsLeft = state.RecordsLeft;
     bool moved = false;
+    TThermalPrinter& printer = JobPrinter(label);
+    ObjectCall call;
+    call.direction = label.PrintDirection;
+    call.state = &state;
     for (int column = 1; column <= columns; ++column) {
+        call.column = column;
         for (const auto& object : label.Objects()) {
             if (object->Invisible)
                 continue;
             if (object->Role() == ObjectRole::TrueType && column > 1 && data && !data->eof())
                 object->RefreshFromDatabase();
-            object->DownloadGraphic(family, column, label.PrintDirection);
+            const QByteArray bytes = g_builders.graphic(family, *object, call);
+            if (!bytes.isEmpty())
+                printer.Send(bytes);
         }
         if (column == columns)
             break;

@@ -35,15 +35,26 @@ struct ColumnRules {
     bool hexCountersFixed = false;  // DPL: a hex counter prints the same text in every column
 };
 
-// The per-object call for one column: counters and barcodes with the counter
-// flag print their text advanced by (column − 1) steps and let the printer
-// count on by Step × columns per label.
-ObjectCall MakeObjectCall(const TLabel& label, const TThermalObject& object, int column,
+// The per-object call for one column of a job printed with `state`:
+// counters and barcodes with the counter flag print their text advanced by
+// (column − 1) steps and let the printer count on by Step × columns per label.
+ObjectCall MakeObjectCall(const TLabel& label, const PrintState& state, const TThermalObject& object, int column,
                           int xShift, int yShift, bool hexCountersFixed);
 
-// For column 1 … Columns: every visible object's commands. Between columns
-// the dataset moves on when the print walks the table; the loop ends at the
-// end of the table or of the records the print may still take.
+// Where the column loop and the graphics pre-pass take an object's bytes
+// from: the printer languages (ObjectCommands, GraphicDownload), unless a
+// test has put in builders that also know its stand-in objects.
+struct ObjectByteBuilders {
+    QByteArray (*commands)(PrinterFamily, TThermalObject&, const ObjectCall&);
+    QByteArray (*graphic)(PrinterFamily, TThermalObject&, const ObjectCall&);
+};
+// Puts `builders` in place and returns the ones it replaced.
+ObjectByteBuilders SetObjectByteBuilders(const ObjectByteBuilders& builders);
+
+// For column 1 … Columns: every visible object's commands, sent through the
+// label's printer. Between columns the dataset moves on when the print walks
+// the table; the loop ends at the end of the table or of the records the
+// print may still take.
 void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules);
 
 // Pictures and TrueType texts download their graphics column by column,

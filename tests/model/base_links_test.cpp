@@ -260,23 +260,3 @@ TEST(Kinds, HelpTopicsAndDefaultsFollowTheTypeCode)
         EXPECT_EQ(o.IsAdvanced(), r.advanced) << int(r.type);
     }
 }
-
-TEST(Kinds, DefaultEmitPicksTheFamilySlot)
-{
-    struct {
-        PrinterFamily family;
-        const char* slot;
-    } rows[] = {
-        {PrinterFamily::Dpl, "commands"}, {PrinterFamily::AstroMed, "commands"}, {PrinterFamily::Sato, "commands"},
-        {PrinterFamily::Epl, "commands"}, {PrinterFamily::Tsc, "tsc"},           {PrinterFamily::Zpl, "zpl"},
-    };
-    for (auto r : rows) {
-        TestObject o(nullptr);
-        o.Emit(r.family, ObjectCall{});
-        ASSERT_EQ(o.calls.size(), 1u);
-        EXPECT_STREQ(o.calls[0], r.slot);
-    }
-    TestObject o(nullptr);
-    o.Emit(PrinterFamily::Driver, ObjectCall{});
-    EXPECT_TRUE(o.calls.empty());
-}

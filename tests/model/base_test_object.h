@@ -5,7 +5,6 @@
 #include "model/thermal_object.h"
 
 #include <memory>
-#include <vector>
 
 class TestObject : public TThermalObject {
 public:
@@ -18,12 +17,8 @@ public:
         return copy;
     }
     void RecomputeFromSources() override { ++recomputes; }
-    void WriteCommands(int, int, int, int, int) override { calls.push_back("commands"); }
-    void WriteTscCommands(int, int, int, int, int) override { calls.push_back("tsc"); }
-    void WriteZplCommands(int, int, int, int, int) override { calls.push_back("zpl"); }
 
     int recomputes = 0;
-    std::vector<const char*> calls;
 };
 
 // Adds a TestObject with a name and a box to the label.

@@ -1,13 +1,9 @@
 #pragma once
-// A label with a printer whose port writes into memory, for the printer-font
-// text, counter and clock tests.
+// A label for the printer-font text, counter and clock tests.
 #include "model/advanced_numerator.h"
 #include "model/date_time_text.h"
 #include "model/label.h"
 #include "model/numerator.h"
-#include "printer/port_device.h"
-#include "printer/thermal_printer.h"
-#include "printing/print_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +24,6 @@ protected:
     {
         label.WidthMM = 500;
         label.HeightMM = 300;
-        ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sent));
-        savedState = GlobalPrintState();
-        GlobalPrintState() = PrintState{};
-    }
-    void TearDown() override
-    {
-        ThermalPrinter(label).ClosePort();
-        GlobalPrintState() = savedState;
     }
 
     template <typename T = TNumerator>
@@ -47,22 +35,5 @@ protected:
         return o;
     }
 
-    // Emits with label 500 x 300, first column, direction `d`.
-    QByteArray Emit(TThermalObject& o, int printerType, int d = 0, const QString& text = QString(), int64_t inc = 0)
-    {
-        label.Printer = uint8_t(printerType);
-        sent.clear();
-        ObjectCall call;
-        call.labelWidth = label.WidthMM;
-        call.labelHeight = label.HeightMM;
-        call.direction = d;
-        call.text = text.isNull() ? o.GetText() : text;
-        call.increment = inc;
-        o.Emit(FamilyOf(printerType), call);
-        return sent;
-    }
-
     TLabel label;
-    QByteArray sent;
-    PrintState savedState;
 };

@@ -151,37 +151,6 @@ TEST_F(TextScreen, PaintsByExclusiveOrStartingAtTheOrientationCorner)
     EXPECT_EQ(DarkPixels(canvas, canvas.rect()), 0);
 }
 
-// A label remembers the zoom it was last viewed at; what it prints must not
-// depend on it. A text that takes a new value measures its box, and the DPL
-// row counts from the box's bottom edge.
-TEST_F(TextScreen, SavedViewZoomDoesNotMoveWhatPrints)
-{
-    label.Printer = kDpl200;
-    TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("x"));
-    t->SetBoundsMM(100, 100, t->WidthMM, t->HeightMM);
-    QByteArray jobs[3];
-    const double zooms[3] = {1.0, 0.5, 2.0};
-    for (int i = 0; i < 3; ++i) {
-        label.Zoom = zooms[i];
-        TLabel read;
-        ReadLabelRecord(read, WriteLabelRecord(label), home.file(QStringLiteral("z.tgl")), CreateObject, false);
-        ASSERT_DOUBLE_EQ(read.Zoom, zooms[i]);
-        ThermalPrinter(read).AttachPort(std::make_unique<MemoryPort>(&jobs[i]));
-        TThermalObject* o = read.FindObject(QStringLiteral("A"));
-        ASSERT_NE(o, nullptr);
-        o->SetText(QStringLiteral("Partia 17"));  // a value from the command line
-        ObjectCall call;
-        call.labelWidth = read.WidthMM;
-        call.labelHeight = read.HeightMM;
-        call.text = o->GetText();
-        o->Emit(PrinterFamily::Dpl, call);
-        ThermalPrinter(read).ClosePort();
-    }
-    EXPECT_TRUE(jobs[0].contains("Partia 17"));
-    EXPECT_EQ(jobs[1], jobs[0]);
-    EXPECT_EQ(jobs[2], jobs[0]);
-}
-
 TEST_F(TextScreen, ColouredTextOnWhite)
 {
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("HHHH"));

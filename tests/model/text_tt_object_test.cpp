@@ -6,9 +6,8 @@
 #include "model/binary_stream.h"
 #include "model/text_tt.h"
 #include "core/bitmap_routines.h"
-#include "printer/graphics_fixture.h"
-#include "model/rectangle.h"
-#include "printing/print_state.h"
+#include "model/label.h"
+#include "support/test_env.h"
 
 #include <QPainter>
 #include <pugixml.hpp>
@@ -35,30 +34,26 @@ int Ink(const QImage& img)
     return n;
 }
 
-class TextTTTest : public GraphicsTest {
+// A 100.0 x 50.0 mm label on a chosen printer model.
+class TextTTTest : public HomeTest {
 protected:
-    PrintState saved = GlobalPrintState();
-    void TearDown() override
+    TLabel label;
+
+    void SetUp() override
     {
-        GlobalPrintState() = saved;
-        GraphicsTest::TearDown();
+        label.WidthMM = 1000;
+        label.HeightMM = 500;
+        UsePrinter(5);
     }
+
+    void UsePrinter(int type) { label.Printer = uint8_t(type); }
 
     TTextTT* AddText(const QString& text, int left = 100, int top = 200, int width = 250, int height = 100)
     {
-        auto* t = Add<TTextTT>(left, top, width, height);
+        auto* t = static_cast<TTextTT*>(label.Add(std::make_unique<TTextTT>(&label)));
+        t->SetBoundsMM(left, top, width, height);
         t->SetText(text);
         return t;
-    }
-
-    ObjectCall Call(int column = 1, int direction = 0)
-    {
-        ObjectCall call;
-        call.labelWidth = label.WidthMM;
-        call.labelHeight = label.HeightMM;
-        call.column = column;
-        call.direction = direction;
-        return call;
     }
 };
 
@@ -75,83 +70,6 @@ TEST_F(TextTTTest, LinesAndText)
     EXPECT_EQ(t.Lines.size(), 2);
     t.SetText(QStringLiteral("sam"));
     EXPECT_EQ(t.GetText(), QStringLiteral("sam"));
-}
-
-TEST_F(TextTTTest, GraphicNamesCarryTheColumn)
-{
-    Add<TRectangle>(0, 0, 50, 50);
-    TTextTT* t = AddText(QStringLiteral("Cena"));  // second object of the label
-    struct Case {
-        int type;
-        PrinterFamily family;
-        QByteArray expected;
-    } cases[] = {
-        {35, PrinterFamily::Zpl, "^FO80,160\r\n^XGR:$BM$0012.GRF^FS\r\n"},
-        {24, PrinterFamily::Tsc, "PUTPCX 80,160,\"$BM$0012.PCX\"\r\n"},
-        {31, PrinterFamily::Epl, "GG80,160,\"$BM$0012\"\r\n"},
-        {5, PrinterFamily::Dpl, "1Y1100000790039$BM$0012\r\n"},
-    };
-    for (const Case& c : cases) {
-        UsePrinter(c.type);
-        t->Emit(c.family, Call(2));
-        EXPECT_EQ(Take(), c.expected);
-    }
-    EXPECT_TRUE(t->Sent);
-
-    // A DPL job names its graphics after the label file.
-    GlobalPrintState().GraphicsNamePrefix = QStringLiteral("etykieta.tgl");
-    UsePrinter(5);
-    t->Emit(PrinterFamily::Dpl, Call(1));
-    EXPECT_EQ(Take(), "1Y1100000790039etykieta.tgl0011\r\n");
-    // Later records of a fast database job send no placement.
-    GlobalPrintState().FastDatabasePrinting = true;
-    GlobalPrintState().FirstFastRecord = false;
-    t->Emit(PrinterFamily::Dpl, Call(1));
-    EXPECT_TRUE(Take().isEmpty());
-}
-
-TEST_F(TextTTTest, ZplDownloadIsTheGrfOfTheBox)
-{
-    UsePrinter(35);
-    Add<TRectangle>(0, 0, 50, 50);
-    TTextTT* t = AddText(QStringLiteral("Cena"));
-    t->DownloadGraphic(PrinterFamily::Zpl, 2, 0);
-    const QByteArray bytes = Take();
-    // 25.0 x 10.0 mm at 203 dpi: 203 x 81 dots, 26 bytes a row.
-    const QByteArray header = "~DGR:$BM$0012.GRF,2106,26,";
-    ASSERT_TRUE(bytes.startsWith(header)) << bytes.left(40).constData();
-    EXPECT_EQ(bytes.size(), header.size() + 2106 * 2);
-    EXPECT_EQ(t->GraphicName, "R:$BM$0012.GRF");
-    EXPECT_NE(bytes.mid(header.size()).count('F'), 2106 * 2) << "some ink, not all";
-}
-
-TEST_F(TextTTTest, PcxDownloadAndTheDplMirrorFlag)
-{
-    UsePrinter(24);
-    TTextTT* t = AddText(QStringLiteral("Cena"));
-    t->DownloadGraphic(PrinterFamily::Tsc, 1, 0);
-    EXPECT_TRUE(Take().startsWith("DOWNLOAD \"$BM$0001.PCX\","));
-
-    UsePrinter(5);
-    t->Mirror = true;
-    t->DownloadGraphic(PrinterFamily::Dpl, 1, 0);
-    const QByteArray dpl = Take();
-    EXPECT_NE(dpl.indexOf("p$BM$0001\r"), -1);
-    // The DPL printer mirrors it; the rendering itself is not mirrored.
-    t->Mirror = false;
-    const QImage plain = t->RenderForPrinter(PrinterFamily::Dpl, 0);
-    t->Mirror = true;
-    EXPECT_TRUE(SamePixels(t->RenderForPrinter(PrinterFamily::Dpl, 0), plain));
-}
-
-TEST_F(TextTTTest, SatoPlacesTheTextInline)
-{
-    UsePrinter(3);
-    TTextTT* t = AddText(QStringLiteral("Cena"));
-    t->Emit(PrinterFamily::Sato, Call(1));
-    EXPECT_TRUE(Take().startsWith("\033%0\033V0160\033H0080\033GP"));
-    t->DownloadGraphic(PrinterFamily::Sato, 1, 0);
-    EXPECT_TRUE(Take().isEmpty());
 }
 
 TEST_F(TextTTTest, RenderingFollowsMirrorOrientationAndDirection)

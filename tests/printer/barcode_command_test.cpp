@@ -5,10 +5,7 @@
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/barcode.h"
-#include "printer/barcode_commands.h"
-#include "printer/port_device.h"
-#include "printer/thermal_printer.h"
-#include "printing/print_state.h"
+#include "printer/object_commands.h"
 #include "support/test_env.h"
 
 #include <functional>
@@ -39,23 +36,11 @@ struct CommandCase {
     int64_t increment = 0;
 };
 
-QByteArray Command(TBarCode& b, const ObjectCall& call)
-{
-    switch (FamilyOf(b.Label()->Printer)) {
-    case PrinterFamily::Sato: return SatoBarcodeCommand(b, call);
-    case PrinterFamily::Tsc: return TscBarcodeCommand(b, call);
-    case PrinterFamily::Zpl: return ZplBarcodeCommand(b, call);
-    case PrinterFamily::Epl: return EplBarcodeCommand(b, call);
-    default: return DplBarcodeCommand(b, call);
-    }
-}
-
 void Counter(TBarCode& b) { b.IsNumerator = true; }
 
 class BarcodeCommandTest : public HomeTest {
 protected:
-    void SetUp() override { saved = GlobalPrintState(); }
-    void TearDown() override { GlobalPrintState() = saved; }
+    PrintState print;
 
     QByteArray Run(const CommandCase& c)
     {
@@ -74,9 +59,9 @@ protected:
         call.labelHeight = 500;
         call.text = c.callText;
         call.increment = c.increment;
-        return Command(*b, call);
+        call.state = &print;
+        return ObjectCommands(FamilyOf(label.Printer), *b, call);
     }
-    PrintState saved;
 };
 
 TEST_F(BarcodeCommandTest, EveryFamilyWritesItsTemplate)
@@ -188,15 +173,15 @@ TEST_F(BarcodeCommandTest, Gs1OnDplPrintsItsValueAndATextRecord)
 
 TEST_F(BarcodeCommandTest, FastDatabaseRecordsPadTheFieldThenOnlyUpdateIt)
 {
-    GlobalPrintState().FastDatabasePrinting = true;
-    GlobalPrintState().FirstFastRecord = true;
+    print.FastDatabasePrinting = true;
+    print.FirstFastRecord = true;
     auto bound = [](TBarCode& b) {
         b.Field = "EAN";
         b.TextLength = 15;
     };
     EXPECT_EQ(Run({"first", kDpl, bcEAN13, "590123412345", bound, ""}),
               QByteArray("1F22092" "00180039" "   590123412345\r\n"));
-    GlobalPrintState().FirstFastRecord = false;
+    print.FirstFastRecord = false;
     EXPECT_EQ(Run({"later", kDpl, bcEAN13, "590123412345", bound, ""}), QByteArray("\002U01   590123412345\r\n"));
     // A field length only a damaged file can hold does not blow up the job.
     auto huge = [](TBarCode& b) {
@@ -209,7 +194,7 @@ TEST_F(BarcodeCommandTest, FastDatabaseRecordsPadTheFieldThenOnlyUpdateIt)
               QByteArray("1F22092" "00180039" "590123412345\r\n"));
 }
 
-TEST_F(BarcodeCommandTest, EmitSendsThroughTheLabelsPrinter)
+TEST_F(BarcodeCommandTest, CommandsForTheThermalFamiliesOnly)
 {
     TLabel label;
     label.WidthMM = 1000;
@@ -218,18 +203,13 @@ TEST_F(BarcodeCommandTest, EmitSendsThroughTheLabelsPrinter)
     auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
     b->SetBoundsMM(100, 200, 300, 254);
     b->SetText("590123412345");
-    QByteArray sink;
-    ThermalPrinter(label).AttachPort(std::make_unique<MemoryPort>(&sink));
     ObjectCall call;
     call.labelWidth = 1000;
     call.labelHeight = 500;
-    b->Emit(PrinterFamily::Zpl, call);
-    EXPECT_EQ(sink, QByteArray("^BY2^FO80,160\r\n^BEN,186,Y,N\r\n^FD5901234123457^FS\r\n"));
+    EXPECT_EQ(ObjectCommands(PrinterFamily::Zpl, *b, call),
+              QByteArray("^BY2^FO80,160\r\n^BEN,186,Y,N\r\n^FD5901234123457^FS\r\n"));
     EXPECT_TRUE(b->Sent);
-    sink.clear();
-    b->Emit(PrinterFamily::Driver, call);  // the driver draws instead
-    EXPECT_TRUE(sink.isEmpty());
-    ThermalPrinter(label).ClosePort();
+    EXPECT_TRUE(ObjectCommands(PrinterFamily::Driver, *b, call).isEmpty());  // the driver draws instead
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/bitmap_picture.h"
 #include "model/line.h"
 #include "model/rectangle.h"
+#include "printer/object_commands.h"
 
 #include <QImage>
 #include <QPainter>
@@ -79,8 +80,7 @@ TEST_F(GraphicsTest, RectangleCommandsForEveryFamily)
         call.labelWidth = label.WidthMM;
         call.labelHeight = label.HeightMM;
         call.direction = c.direction;
-        r->Emit(c.family, call);
-        EXPECT_EQ(Take(), c.expected);
+        EXPECT_EQ(ObjectCommands(c.family, *r, call), c.expected);
         EXPECT_EQ(r->Sent, !c.expected.isEmpty());
     }
 }
@@ -97,8 +97,7 @@ TEST_F(GraphicsTest, LineCommandsForEveryFamily)
         call.labelWidth = label.WidthMM;
         call.labelHeight = label.HeightMM;
         call.direction = c.direction;
-        l->Emit(c.family, call);
-        EXPECT_EQ(Take(), c.expected);
+        EXPECT_EQ(ObjectCommands(c.family, *l, call), c.expected);
     }
 }
 
@@ -111,8 +110,7 @@ TEST_F(GraphicsTest, SecondColumnShiftsTheBox)
     call.labelHeight = label.HeightMM;
     call.xShift = 1030;  // gap 3.0 mm + pitch 100.0 mm -> 823 dots
     call.yShift = 50;    // 40 dots
-    r->Emit(PrinterFamily::Tsc, call);
-    EXPECT_EQ(Take(), "BOX 903,200,1303,360,5\r\n");
+    EXPECT_EQ(ObjectCommands(PrinterFamily::Tsc, *r, call), "BOX 903,200,1303,360,5\r\n");
 }
 
 TEST_F(GraphicsTest, ThicknessNeverBelowOneTenth)

@@ -5,6 +5,7 @@
 #include "model/bitmap_picture.h"
 #include "core/bitmap_routines.h"
 #include "model/picture_folder.h"
+#include "printer/object_commands.h"
 
 #include <QDir>
 #include <QPainter>
@@ -49,6 +50,24 @@ class PictureTest : public GraphicsTest {
 protected:
     ScopedRecordingPrompter prompter;
 
+    // The placement call of the first column.
+    ObjectCall Call() const
+    {
+        ObjectCall call;
+        call.labelWidth = label.WidthMM;
+        call.labelHeight = label.HeightMM;
+        return call;
+    }
+
+    // The pre-pass download for a column, in the family of the label's printer.
+    QByteArray Download(TBitmapPicture& p, int direction, int column = 1) const
+    {
+        ObjectCall call;
+        call.column = column;
+        call.direction = direction;
+        return GraphicDownload(FamilyOf(label.Printer), p, call);
+    }
+
     TBitmapPicture* AddPicture(int left, int top, int width, int height, const QImage& image)
     {
         auto* p = Add<TBitmapPicture>(left, top, width, height);
@@ -70,27 +89,20 @@ TEST_F(PictureTest, ZplPictureDownloadsAsGrfRows)
     UsePrinter(35);
     // 2.5 mm at 203 dpi: 25 x 8 / 10 x 203 / 200 = 20.3 -> 20 dots.
     auto* p = AddPicture(100, 200, 25, 25, LeftBlack(20, 20, 10));
-    p->DownloadGraphic(PrinterFamily::Zpl, 1, 0);
     QByteArray expected = "~DGR:$BM$000.GRF,60,3,";
     for (int row = 0; row < 20; ++row)
         expected += "FFC000";
-    EXPECT_EQ(Take(), expected);
-    p->DownloadGraphic(PrinterFamily::Zpl, 2, 0);
-    EXPECT_TRUE(Take().isEmpty()) << "pictures download with the first column only";
+    EXPECT_EQ(Download(*p, 0), expected);
+    EXPECT_TRUE(Download(*p, 0, 2).isEmpty()) << "pictures download with the first column only";
 
-    ObjectCall call;
-    call.labelWidth = label.WidthMM;
-    call.labelHeight = label.HeightMM;
-    p->Emit(PrinterFamily::Zpl, call);
-    EXPECT_EQ(Take(), "^FO80,160\r\n^XGR:$BM$000.GRF^FS\r\n");
+    EXPECT_EQ(ObjectCommands(PrinterFamily::Zpl, *p, Call()), "^FO80,160\r\n^XGR:$BM$000.GRF^FS\r\n");
 }
 
 TEST_F(PictureTest, ZplSidewaysLabelTurnsThePicture)
 {
     UsePrinter(35);
     auto* p = AddPicture(0, 0, 25, 50, LeftBlack(20, 40, 10));  // 20 x 41 dots box
-    p->DownloadGrfImage(1);
-    const QByteArray bytes = Take();
+    const QByteArray bytes = Download(*p, 1);
     // Turned: 41 wide (6 bytes a row), 20 rows.
     EXPECT_TRUE(bytes.startsWith("~DGR:$BM$000.GRF,120,6,")) << bytes.left(40).constData();
 }
@@ -100,9 +112,6 @@ TEST_F(PictureTest, PlacementNamesPerFamily)
     label.Add(std::make_unique<TBitmapPicture>(&label));
     label.Add(std::make_unique<TBitmapPicture>(&label));
     auto* p = AddPicture(100, 200, 500, 200, LeftBlack(8, 8, 4));  // third object
-    ObjectCall call;
-    call.labelWidth = label.WidthMM;
-    call.labelHeight = label.HeightMM;
     struct Case {
         int type;
         PrinterFamily family;
@@ -115,8 +124,7 @@ TEST_F(PictureTest, PlacementNamesPerFamily)
     };
     for (const Case& c : cases) {
         UsePrinter(c.type);
-        p->Emit(c.family, call);
-        EXPECT_EQ(Take(), c.expected);
+        EXPECT_EQ(ObjectCommands(c.family, *p, Call()), c.expected);
     }
 }
 
@@ -124,22 +132,19 @@ TEST_F(PictureTest, PictureWithinTwoDotsOfItsBoxIsSentUnscaled)
 {
     UsePrinter(24);  // 203 dpi: 50.0 mm = 399.6 dots, 20.0 mm = 159.8 dots
     auto* p = AddPicture(0, 0, 500, 200, LeftBlack(398, 160, 7));
-    p->DownloadToPrinter(0);
-    const QByteArray unscaled = Take();
+    const QByteArray unscaled = Download(*p, 0);
     EXPECT_TRUE(unscaled.startsWith("DOWNLOAD \"$BM$000.PCX\","));
     const QByteArray head = unscaled.left(unscaled.indexOf(',', 23) + 1);
     EXPECT_EQ(PcxSizeAfter(unscaled, head), QSize(398, 160));
 
     // 300 pixels for 399.6 dots: scale 1.332 kept as 1.33 -> 399 pixels.
     p->SetPicture(LeftBlack(300, 160, 7));
-    p->DownloadToPrinter(0);
-    const QByteArray scaled = Take();
+    const QByteArray scaled = Download(*p, 0);
     EXPECT_EQ(PcxSizeAfter(scaled, scaled.left(scaled.indexOf(',', 23) + 1)), QSize(399, 160));
 
     // A sideways label turns the picture on TSC.
     p->SetPicture(LeftBlack(398, 160, 7));
-    p->DownloadToPrinter(1);
-    const QByteArray turned = Take();
+    const QByteArray turned = Download(*p, 1);
     EXPECT_EQ(PcxSizeAfter(turned, turned.left(turned.indexOf(',', 23) + 1)), QSize(160, 398));
 }
 
@@ -148,14 +153,12 @@ TEST_F(PictureTest, DplDownloadCarriesTheMirrorFlagAndDatamaxUsesHex)
     UsePrinter(5);
     auto* p = AddPicture(0, 0, 100, 100, LeftBlack(80, 80, 3));
     p->Mirror = true;
-    p->DownloadToPrinter(0);
-    const QByteArray dpl = Take();
+    const QByteArray dpl = Download(*p, 0);
     ASSERT_TRUE(dpl.startsWith(QByteArray(1, '\x02') + "I"));
     EXPECT_NE(dpl.indexOf("p$BM$000\r"), -1);
 
     UsePrinter(8);  // Datamax: the 7-bit hexadecimal image, mirrored by the program
-    p->DownloadToPrinter(0);
-    const QByteArray hex = Take();
+    const QByteArray hex = Download(*p, 0);
     EXPECT_TRUE(hex.startsWith(QByteArray(1, '\x02') + "ICF$BM$000\r\n"));
     EXPECT_TRUE(hex.endsWith("FFFF\r"));
     // Bottom row first: 80 pixels in 10 bytes, the 3 black columns now on the right.
@@ -166,11 +169,7 @@ TEST_F(PictureTest, SatoPictureGoesInlineAtItsPlace)
 {
     UsePrinter(3);
     auto* p = AddPicture(100, 200, 100, 50, LeftBlack(80, 40, 3));
-    ObjectCall call;
-    call.labelWidth = label.WidthMM;
-    call.labelHeight = label.HeightMM;
-    p->Emit(PrinterFamily::Sato, call);
-    const QByteArray bytes = Take();
+    const QByteArray bytes = ObjectCommands(PrinterFamily::Sato, *p, Call());
     const QByteArray position = "\033%0\033V0160\033H0080";
     ASSERT_TRUE(bytes.startsWith(position + "\033GP"));
     // 10.0 x 5.0 mm -> 81 x 41 dots.
@@ -182,11 +181,10 @@ TEST_F(PictureTest, ReversedPictureDownloadsItsInverse)
     UsePrinter(35);
     auto* p = AddPicture(0, 0, 25, 25, LeftBlack(20, 20, 10));
     p->Reversed = true;
-    p->DownloadGrfImage(0);
     QByteArray expected = "~DGR:$BM$000.GRF,60,3,";
     for (int row = 0; row < 20; ++row)
         expected += "003FF0";
-    EXPECT_EQ(Take(), expected);
+    EXPECT_EQ(Download(*p, 0), expected);
 }
 
 TEST_F(PictureTest, RecordAndXmlKeepThePixels)

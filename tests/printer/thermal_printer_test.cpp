@@ -1,8 +1,6 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
-#include "mono_pattern.h"
 #include "printer/dpl_vocabulary.h"
-#include "core/pcx_encoder.h"
 #include "printer/thermal_printer.h"
 #include "scripted_port.h"
 #include "settings/lang_resource.h"
@@ -35,20 +33,6 @@ QByteArray Pattern(int size)
         b[i] = char(i * 7 + i / 256);
     return b;
 }
-
-// 400 x 115 whose packed bytes all lie below 192 and never repeat their
-// neighbour, so each is written as itself; the two spare zero bytes of a
-// row make one run: 128 + 115 x 52 bytes.
-QImage StripedPicture()
-{
-    QImage img(400, 115, QImage::Format_Mono);
-    img.setColorTable(MakeMonochromePalette());
-    for (int y = 0; y < img.height(); ++y)
-        for (int j = 0; j < 50; ++j)
-            img.scanLine(y)[j] = uchar(1 + (j * 7 + y * 3) % 189);
-    return img;
-}
-constexpr int kStripedPcxSize = 128 + 115 * 52;
 
 }  // namespace
 
@@ -235,78 +219,4 @@ TEST_F(DriverTest, ClearMemoryByType)
         p.ClearMemory();
         EXPECT_EQ(log.accepted, c.bytes) << c.type;
     }
-}
-
-TEST_F(DriverTest, PcxDownloadHeadersPerFamily)
-{
-    const QImage picture = StripedPicture();
-    const QByteArray pcx = EncodePcx(picture);
-    ASSERT_EQ(pcx.size(), kStripedPcxSize);
-    const QByteArray size = QByteArray::number(kStripedPcxSize);
-    const struct {
-        int type;
-        bool mirrored;
-        QByteArray bytes;
-    } cases[] = {
-        {0, false, "\x02" "IBP$BM$001\r" + pcx},
-        {8, true, "\x02" "ICp$BM$001\r" + pcx},   // Datamax: module C, mirrored
-        {10, false, "\x02" "ICP$BM$001\r" + pcx},  // new Citizen
-        {13, false, "\x02" "IP$BM$001\r" + pcx},   // no module letter
-        {2, false, "\x01" "DP" + size + ",$BM$001\r\n" + pcx},
-        {3, false, "\033GP0" + size + "," + pcx},
-        {24, false, "DOWNLOAD \"$BM$001\"," + size + "," + pcx + "\r\n"},
-        {31, false, "GK\"$BM$001\"\r\nGM\"$BM$001\"" + size + "\r\n" + pcx + "\r\n"},
-        {35, false, ""},
-    };
-    TThermalPrinter p(QStringLiteral("COM1:"));
-    Attach(p);
-    for (const auto& c : cases) {
-        log.accepted.clear();
-        p.SetModel(c.type);
-        TThermalPrinter::SetImageBytesSent(100);
-        p.DownloadPcxImage(picture, QStringLiteral("$BM$001"), false, c.mirrored, false, 1.0, 1.0);
-        EXPECT_EQ(log.accepted, c.bytes) << c.type;
-        EXPECT_EQ(TThermalPrinter::ImageBytesSent(), 100 + kStripedPcxSize) << c.type;
-    }
-}
-
-TEST_F(DriverTest, Type1ModuleLetterDependsOnPictureBytesAlreadySent)
-{
-    TThermalPrinter p(QStringLiteral("COM1:"));
-    Attach(p);
-    p.SetModel(1);
-    const struct {
-        qint64 sent;
-        char module;
-    } cases[] = {{50000, 'B'}, {1000, 'A'}, {55000 - 2 * kStripedPcxSize - 1, 'A'}, {55000 - 2 * kStripedPcxSize, 'B'}};
-    for (const auto& c : cases) {
-        log.accepted.clear();
-        TThermalPrinter::SetImageBytesSent(c.sent);
-        p.DownloadPcxImage(StripedPicture(), QStringLiteral("P"), false, false, false, 1.0, 1.0);
-        EXPECT_EQ(log.accepted.left(5), QByteArray("\x02I") + c.module + "PP") << c.sent;
-    }
-}
-
-TEST_F(DriverTest, PcxDownloadScalesToPrinterDots)
-{
-    TThermalPrinter p(QStringLiteral("COM1:"));
-    Attach(p);
-    p.DownloadPcxImage(MonoPattern({"#.#..", "....."}), QStringLiteral("X"), false, false, false, 1.5, 2.0);
-    const QByteArray pcx = log.accepted.mid(int(qstrlen("\x02IBPX\r")));
-    // 5 x 2 pixels at 2.0 x 1.5 -> 10 x 3 dots (round half to even).
-    EXPECT_EQ(pcx, EncodePcx(MonoPattern({"##..##....", "##..##....", ".........."})));
-}
-
-TEST_F(DriverTest, HexImageDownload)
-{
-    TThermalPrinter p(QStringLiteral("COM1:"));
-    Attach(p);
-    p.SetModel(13);
-    p.DownloadHexImage(MonoPattern({"#....", "....#"}), QStringLiteral("$BM$002"), false, true, false, 1.0, 2.0);
-    EXPECT_EQ(log.accepted, QByteArray("\x02IF$BM$002\r\n" "8002" "00C0" "8002" "C000" "FFFF\r"));
-
-    log.accepted.clear();
-    p.SetModel(37);
-    p.DownloadHexImage(MonoPattern({"#"}), QStringLiteral("A"), false, false, false, 1.0, 1.0);
-    EXPECT_EQ(log.accepted, QByteArray("\x02ICFA\r\n" "8001" "80" "FFFF\r"));
 }

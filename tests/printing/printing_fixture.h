@@ -21,6 +21,7 @@ inline std::unique_ptr<MemoryDataset> Table(const QStringList& fields, const std
 
 class PrintingTest : public HomeTest {
 protected:
+    ScopedProbeBuilders probes;
     TLabel label;
     QByteArray bytes;
     PrintState& state = GlobalPrintState();

@@ -1,8 +1,9 @@
-#include "text_fixture.h"
+#include "printer/thermal_printer.h"
+#include "text_commands_fixture.h"
 
 namespace {
 
-using CounterCommands = TextLabelTest;
+using CounterCommands = TextCommandsTest;
 
 TNumerator* MakeCounter(TNumerator* n, int step)
 {
@@ -24,22 +25,22 @@ TEST_F(CounterCommands, DplSignPadAndStep)
     for (const auto& c : cases) {
         TNumerator* n = MakeCounter(AddText(QStringLiteral("L"), QStringLiteral("0001")), int(c.inc));
         n->FillingZero = QString::fromUtf8(c.pad);
-        EXPECT_EQ(Emit(*n, kDpl200, 0, QStringLiteral("0005"), c.inc),
+        EXPECT_EQ(Commands(*n, kDpl200, 0, QStringLiteral("0005"), c.inc),
                   QByteArray("\033P00\r\n2911004" "00390039" "0005\r\n") + c.line)
             << c.inc;
     }
     TNumerator* n = MakeCounter(AddText(QStringLiteral("P"), QStringLiteral("1")), 1);
     n->FillingZero.clear();
-    Emit(*n, kDpl200, 0, QStringLiteral("1"), 1);
+    Commands(*n, kDpl200, 0, QStringLiteral("1"), 1);
     EXPECT_EQ(n->FillingZero, QStringLiteral(" "));
 }
 
 TEST_F(CounterCommands, PlainFormWithoutIncrementOrForHexCounters)
 {
     TNumerator* n = MakeCounter(AddText(QStringLiteral("L"), QStringLiteral("0A")), 1);
-    EXPECT_EQ(Emit(*n, kDpl200, 0, QStringLiteral("0B"), 0), QByteArray("\033P00\r\n2911004" "00390039" "0B\r\n"));
+    EXPECT_EQ(Commands(*n, kDpl200, 0, QStringLiteral("0B"), 0), QByteArray("\033P00\r\n2911004" "00390039" "0B\r\n"));
     n->HexCounter = true;
-    EXPECT_EQ(Emit(*n, kDpl200, 0, QStringLiteral("0B"), 2), QByteArray("\033P00\r\n2911004" "00390039" "0B\r\n"));
+    EXPECT_EQ(Commands(*n, kDpl200, 0, QStringLiteral("0B"), 2), QByteArray("\033P00\r\n2911004" "00390039" "0B\r\n"));
 }
 
 TEST_F(CounterCommands, Sato)
@@ -48,9 +49,9 @@ TEST_F(CounterCommands, Sato)
     TNumerator* n = MakeCounter(AddText(QStringLiteral("L"), QStringLiteral("A001")), 1);
     n->Orientation = 1;
     n->SetBoundsMM(100, 200, 60, 30);
-    EXPECT_EQ(Emit(*n, kSato, 0, QStringLiteral("A001"), -1),
+    EXPECT_EQ(Commands(*n, kSato, 0, QStringLiteral("A001"), -1),
               QByteArray("\033%0\033V0160\033H0080\033F0002-0001,04\033RDB00,P12,P12,A001"));
-    EXPECT_EQ(Emit(*n, kSato, 0, QStringLiteral("A001"), 25),
+    EXPECT_EQ(Commands(*n, kSato, 0, QStringLiteral("A001"), 25),
               QByteArray("\033%0\033V0160\033H0080\033F0002+0025,04\033RDB00,P12,P12,A001"));
 }
 
@@ -60,7 +61,7 @@ TEST_F(CounterCommands, Epl)
     TNumerator* n = MakeCounter(AddText(QStringLiteral("L"), QStringLiteral("00017")), 1);
     n->Orientation = 1;
     n->SetBoundsMM(100, 200, 60, 30);
-    EXPECT_EQ(Emit(*n, kEpl, 0, QStringLiteral("00017"), -2),
+    EXPECT_EQ(Commands(*n, kEpl, 0, QStringLiteral("00017"), -2),
               QByteArray("C1,5,N,-2,\" \"\nA80,160,0,7,1,1,N,C1\r\n"));
 }
 
@@ -70,7 +71,7 @@ TEST_F(CounterCommands, Tsc)
     TNumerator* n = MakeCounter(AddText(QStringLiteral("L"), QStringLiteral("007")), 1);
     n->Orientation = 1;
     n->SetBoundsMM(100, 200, 60, 30);
-    EXPECT_EQ(Emit(*n, kTsc, 0, QStringLiteral("007"), -2),
+    EXPECT_EQ(Commands(*n, kTsc, 0, QStringLiteral("007"), -2),
               QByteArray("SET COUNTER @1 -2\r\n@1=\"007\"\r\nTEXT 80,160,\"4\",0,1,1,@1\r\n"));
 }
 
@@ -79,9 +80,9 @@ TEST_F(CounterCommands, Zpl)
     TNumerator* n = MakeCounter(AddText(QStringLiteral("L"), QStringLiteral("007")), 1);
     n->Orientation = 1;
     n->SetBoundsMM(100, 200, 60, 30);
-    EXPECT_EQ(Emit(*n, kZpl, 0, QStringLiteral("009"), 3), QByteArray("^FO80,160\r\n^AHN,12\r\n^SN009,3,Y^FS\r\n"));
+    EXPECT_EQ(Commands(*n, kZpl, 0, QStringLiteral("009"), 3), QByteArray("^FO80,160\r\n^AHN,12\r\n^SN009,3,Y^FS\r\n"));
     n->FillingZero.clear();
-    EXPECT_EQ(Emit(*n, kZpl, 0, QStringLiteral("009"), -1), QByteArray("^FO80,160\r\n^AHN,12\r\n^SN009,-1,N^FS\r\n"));
+    EXPECT_EQ(Commands(*n, kZpl, 0, QStringLiteral("009"), -1), QByteArray("^FO80,160\r\n^AHN,12\r\n^SN009,-1,N^FS\r\n"));
 }
 
 TEST_F(CounterCommands, ColumnValueOfACounterIsPrintedOnEveryFamily)
@@ -89,11 +90,11 @@ TEST_F(CounterCommands, ColumnValueOfACounterIsPrintedOnEveryFamily)
     TNumerator* n = MakeCounter(AddText(QStringLiteral("L"), QStringLiteral("0A")), 1);
     n->HexCounter = true;  // counted by the program: plain form with the column's value
     n->Orientation = 1;
-    EXPECT_TRUE(Emit(*n, kZpl, 0, QStringLiteral("0B"), 0).contains("^FD0B^FS"));
-    EXPECT_TRUE(Emit(*n, kEpl, 0, QStringLiteral("0B"), 0).endsWith(",\"0B\"\r\n"));
+    EXPECT_TRUE(Commands(*n, kZpl, 0, QStringLiteral("0B"), 0).contains("^FD0B^FS"));
+    EXPECT_TRUE(Commands(*n, kEpl, 0, QStringLiteral("0B"), 0).endsWith(",\"0B\"\r\n"));
 }
 
-using DateTimeCommands = TextLabelTest;
+using DateTimeCommands = TextCommandsTest;
 
 TEST_F(DateTimeCommands, DplLineOnDplEplAndSatoNothingOnTsc)
 {
@@ -102,19 +103,19 @@ TEST_F(DateTimeCommands, DplLineOnDplEplAndSatoNothingOnTsc)
     d->SetBoundsMM(100, 200, 60, 30);
     const QByteArray line = QByteArray("2911004" "00390039" "\002TPQ/EF/TU\r\n");
     for (int printer : {kDpl200, kEpl, kSato})
-        EXPECT_EQ(Emit(*d, printer), line) << printer;
-    EXPECT_TRUE(Emit(*d, kTsc).isEmpty());
-    EXPECT_TRUE(Emit(*d, 28).isEmpty());
+        EXPECT_EQ(Commands(*d, printer), line) << printer;
+    EXPECT_TRUE(Commands(*d, kTsc).isEmpty());
+    EXPECT_TRUE(Commands(*d, 28).isEmpty());
 }
 
 TEST_F(DateTimeCommands, FastModeSendsTheClockWithTheFirstLabelOnly)
 {
     auto* d = AddText<TDateTimeTxt>(QStringLiteral("Zegar"), QStringLiteral("VW:Za"));
-    GlobalPrintState().FastDatabasePrinting = true;
-    GlobalPrintState().FirstFastRecord = true;
-    EXPECT_FALSE(Emit(*d, kDpl200).isEmpty());
-    GlobalPrintState().FirstFastRecord = false;
-    EXPECT_TRUE(Emit(*d, kDpl200).isEmpty());
+    print.FastDatabasePrinting = true;
+    print.FirstFastRecord = true;
+    EXPECT_FALSE(Commands(*d, kDpl200).isEmpty());
+    print.FirstFastRecord = false;
+    EXPECT_TRUE(Commands(*d, kDpl200).isEmpty());
 }
 
 TEST_F(DateTimeCommands, AlternateControlCharacters)
@@ -123,7 +124,7 @@ TEST_F(DateTimeCommands, AlternateControlCharacters)
     d->Orientation = 2;
     d->SetBoundsMM(100, 200, 60, 30);
     TThermalPrinter::SetControlCharacters(true);
-    const QByteArray out = Emit(*d, kDpl200);
+    const QByteArray out = Commands(*d, kDpl200);
     TThermalPrinter::SetControlCharacters(false);
     EXPECT_EQ(out, QByteArray("2911004" "00390039" "~TA\r\n"));
 }
@@ -133,7 +134,7 @@ TEST_F(DateTimeCommands, Zpl)
     auto* d = AddText<TDateTimeTxt>(QStringLiteral("Zegar"), QStringLiteral("#H:#M"));
     d->Font = pf2;
     d->SetBoundsMM(100, 200, 60, 30);
-    EXPECT_EQ(Emit(*d, kZpl), QByteArray("^FO80,160\r\n^ABN,12\r\n^FC{,%,#\r\n^FD#H:#M^FS\r\n"));
+    EXPECT_EQ(Commands(*d, kZpl), QByteArray("^FO80,160\r\n^ABN,12\r\n^FC{,%,#\r\n^FD#H:#M^FS\r\n"));
     EXPECT_TRUE(d->Sent);
 }
 

@@ -1,9 +1,9 @@
 #include "model/text.h"
-#include "text_fixture.h"
+#include "text_commands_fixture.h"
 
 namespace {
 
-using TextCommands = TextLabelTest;
+using TextCommands = TextCommandsTest;
 
 // The box the positions are computed from, set after the text was measured.
 void Place(TThermalObject& o, int l, int t, int w, int h)
@@ -27,7 +27,7 @@ TEST_F(TextCommands, DplFontSevenSizeCodes)
         TNumerator* t = AddText(QStringLiteral("T%1").arg(c.size), QStringLiteral("X"));
         t->Size = c.size;
         Place(*t, 100, 200, 60, 30);
-        EXPECT_EQ(Emit(*t, c.printer), QByteArray("\033P00\r\n") + c.record + "X\r\n") << c.size;
+        EXPECT_EQ(Commands(*t, c.printer), QByteArray("\033P00\r\n") + c.record + "X\r\n") << c.size;
     }
 }
 
@@ -37,7 +37,7 @@ TEST_F(TextCommands, DplRecordFromTheDocumentedExample)
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("Towar"));
     t->Gap = 3;
     Place(*t, 100, 171, 80, 30);
-    EXPECT_EQ(Emit(*t, kDpl200), QByteArray("\033P03\r\n1911004" "00390039" "Towar\r\n"));
+    EXPECT_EQ(Commands(*t, kDpl200), QByteArray("\033P03\r\n1911004" "00390039" "Towar\r\n"));
 }
 
 TEST_F(TextCommands, DplFontsAndRotations)
@@ -56,7 +56,7 @@ TEST_F(TextCommands, DplFontsAndRotations)
         t->Font = TPrinterFonts(c.font);
         t->Orientation = uint8_t(c.orientation);
         Place(*t, 100, 200, 60, 30);
-        EXPECT_EQ(Emit(*t, kDpl200, c.direction), QByteArray("\033P00\r\n") + c.head + "v\r\n") << c.font;
+        EXPECT_EQ(Commands(*t, kDpl200, c.direction), QByteArray("\033P00\r\n") + c.head + "v\r\n") << c.font;
     }
 }
 
@@ -66,12 +66,12 @@ TEST_F(TextCommands, DplReplacesOnlyTheFirstB1Byte)
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("z±b±"));
     t->Orientation = 2;
     Place(*t, 100, 200, 60, 30);
-    EXPECT_EQ(Emit(*t, kDpl200), QByteArray("\033P00\r\n2911004" "00390039" "z\xF1" "b\xB1\r\n"));
+    EXPECT_EQ(Commands(*t, kDpl200), QByteArray("\033P00\r\n2911004" "00390039" "z\xF1" "b\xB1\r\n"));
 }
 
 TEST_F(TextCommands, DplFastDatabaseMode)
 {
-    GlobalPrintState().FastDatabasePrinting = true;
+    print.FastDatabasePrinting = true;
     TNumerator* plain = AddText(QStringLiteral("A"), QStringLiteral("stały"));
     TNumerator* field = AddText(QStringLiteral("B"), QStringLiteral("abc"));
     field->Field = QStringLiteral("NAZWA");
@@ -80,11 +80,11 @@ TEST_F(TextCommands, DplFastDatabaseMode)
         t->Orientation = 2;
         Place(*t, 100, 200, 60, 30);
     }
-    GlobalPrintState().FirstFastRecord = true;
-    EXPECT_EQ(Emit(*field, kDpl200), QByteArray("\033P00\r\n2911004" "00390039" "   abc\r\n"));
-    GlobalPrintState().FirstFastRecord = false;
-    EXPECT_EQ(Emit(*field, kDpl200), QByteArray("\002U02   abc\r\n"));
-    EXPECT_EQ(Emit(*plain, kDpl200), QByteArray("\r\n"));
+    print.FirstFastRecord = true;
+    EXPECT_EQ(Commands(*field, kDpl200), QByteArray("\033P00\r\n2911004" "00390039" "   abc\r\n"));
+    print.FirstFastRecord = false;
+    EXPECT_EQ(Commands(*field, kDpl200), QByteArray("\002U02   abc\r\n"));
+    EXPECT_EQ(Commands(*plain, kDpl200), QByteArray("\r\n"));
 }
 
 TEST_F(TextCommands, SatoPlainText)
@@ -92,9 +92,9 @@ TEST_F(TextCommands, SatoPlainText)
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("Nr"));
     Place(*t, 100, 200, 60, 30);
     // 203 dpi: 100 -> 80 dots, 200 -> 160 dots; rotation 0.
-    EXPECT_EQ(Emit(*t, kSato), QByteArray("\033%0\033V0160\033H0080\033RDB00,P12,P12,Nr"));
+    EXPECT_EQ(Commands(*t, kSato), QByteArray("\033%0\033V0160\033H0080\033RDB00,P12,P12,Nr"));
     t->Font = pf3;
-    EXPECT_EQ(Emit(*t, kSato), QByteArray("\033%0\033V0160\033H0080\033PS\033L0202\033XMNr"));
+    EXPECT_EQ(Commands(*t, kSato), QByteArray("\033%0\033V0160\033H0080\033PS\033L0202\033XMNr"));
 }
 
 TEST_F(TextCommands, EplRotationByOrientationAndDirection)
@@ -114,7 +114,7 @@ TEST_F(TextCommands, EplRotationByOrientationAndDirection)
         TNumerator* t = AddText(QStringLiteral("E"), QStringLiteral("x"));
         t->Orientation = uint8_t(c.orientation);
         Place(*t, 100, 200, 60, 30);
-        EXPECT_EQ(Emit(*t, kEpl, c.direction), QByteArray(c.line)) << c.orientation << "/" << c.direction;
+        EXPECT_EQ(Commands(*t, kEpl, c.direction), QByteArray(c.line)) << c.orientation << "/" << c.direction;
     }
 }
 
@@ -123,33 +123,63 @@ TEST_F(TextCommands, TscTextLine)
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("Ala"));
     t->Font = pf5;
     Place(*t, 100, 200, 60, 30);
-    EXPECT_EQ(Emit(*t, kTsc), QByteArray("TEXT 80,160,\"5\",0,1,1,\"Ala\"\r\n"));
+    EXPECT_EQ(Commands(*t, kTsc), QByteArray("TEXT 80,160,\"5\",0,1,1,\"Ala\"\r\n"));
     // Across the label: x = LH - T = 240 - 160, y = L; fonts from 9 on have no name.
     t->Font = pf10;
-    EXPECT_EQ(Emit(*t, kTsc, 1), QByteArray("TEXT 80,80,,90,1,1,\"Ala\"\r\n"));
+    EXPECT_EQ(Commands(*t, kTsc, 1), QByteArray("TEXT 80,80,,90,1,1,\"Ala\"\r\n"));
 }
 
 TEST_F(TextCommands, ZplFontLine)
 {
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("Ala"));
     Place(*t, 100, 200, 60, 30);
-    EXPECT_EQ(Emit(*t, kZpl), QByteArray("^FO80,160\r\n^AHN,12\r\n^FDAla^FS\r\n"));
+    EXPECT_EQ(Commands(*t, kZpl), QByteArray("^FO80,160\r\n^AHN,12\r\n^FDAla^FS\r\n"));
     t->Font = pfSerif;
     t->Orientation = 3;
-    EXPECT_EQ(Emit(*t, kZpl), QByteArray("^FO80,160\r\n^API\r\n^FDAla^FS\r\n"));
+    EXPECT_EQ(Commands(*t, kZpl), QByteArray("^FO80,160\r\n^API\r\n^FDAla^FS\r\n"));
     t->Font = pf0;
     t->Orientation = 4;
-    EXPECT_TRUE(Emit(*t, kZpl, 1).contains("\r\n^A0N,12\r\n"));  // (4 + 1 - 1) mod 4 = 0
+    EXPECT_TRUE(Commands(*t, kZpl, 1).contains("\r\n^A0N,12\r\n"));  // (4 + 1 - 1) mod 4 = 0
 }
 
 TEST_F(TextCommands, NothingForAstroMedOrTheDriver)
 {
     TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("Ala"));
-    EXPECT_TRUE(Emit(*t, 2).isEmpty());
-    EXPECT_TRUE(Emit(*t, 28).isEmpty());
+    EXPECT_TRUE(Commands(*t, 2).isEmpty());
+    EXPECT_TRUE(Commands(*t, 28).isEmpty());
     EXPECT_FALSE(t->Sent);
-    Emit(*t, kZpl);
+    Commands(*t, kZpl);
     EXPECT_TRUE(t->Sent);
+}
+
+// A label remembers the zoom it was last viewed at; what it prints must not
+// depend on it. A text that takes a new value measures its box, and the DPL
+// row counts from the box's bottom edge.
+TEST_F(TextCommands, SavedViewZoomDoesNotMoveWhatPrints)
+{
+    label.Printer = kDpl200;
+    TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("x"));
+    t->SetBoundsMM(100, 100, t->WidthMM, t->HeightMM);
+    QByteArray jobs[3];
+    const double zooms[3] = {1.0, 0.5, 2.0};
+    for (int i = 0; i < 3; ++i) {
+        label.Zoom = zooms[i];
+        TLabel read;
+        ReadLabelRecord(read, WriteLabelRecord(label), home.file(QStringLiteral("z.tgl")), CreateObject, false);
+        ASSERT_DOUBLE_EQ(read.Zoom, zooms[i]);
+        TThermalObject* o = read.FindObject(QStringLiteral("A"));
+        ASSERT_NE(o, nullptr);
+        o->SetText(QStringLiteral("Partia 17"));  // a value from the command line
+        ObjectCall call;
+        call.labelWidth = read.WidthMM;
+        call.labelHeight = read.HeightMM;
+        call.text = o->GetText();
+        call.state = &print;
+        jobs[i] = ObjectCommands(PrinterFamily::Dpl, *o, call);
+    }
+    EXPECT_TRUE(jobs[0].contains("Partia 17"));
+    EXPECT_EQ(jobs[1], jobs[0]);
+    EXPECT_EQ(jobs[2], jobs[0]);
 }
 
 } // namespace

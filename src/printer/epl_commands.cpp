@@ -1,0 +1,164 @@
+// The EPL commands of every kind of object.
+// A printer command is built from several pieces for every label of a
+// print: joined in one step, it takes one allocation instead of one per piece.
+#define QT_USE_QSTRINGBUILDER
+#include "core/code_page.h"
+#include "core/strformat.h"
+#include "model/barcode.h"
+#include "model/bitmap_picture.h"
+#include "model/line.h"
+#include "model/numerator.h"
+#include "model/text_tt.h"
+#include "printer/barcode_commands.h"
+#include "printer/language_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+using namespace barcode_cmd;
+
+namespace {
+
+QByteArray Position(const TThermalObject& object, const ObjectCall& call)
+{
+    return object.EplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
+}
+
+// ---- printer-font texts ----------------------------------------------------
+
+int Rotation(const TText& text, int direction)
+{
+    return Sideways(direction) ? text.Orientation % 4 : (text.Orientation + 3) % 4;
+}
+
+QByteArray Text(TThermalObject& object, const ObjectCall& call)
+{
+    TNumerator& text = As<TNumerator>(object);
+    const QByteArray head = "A" + Position(text, call) + QByteArray::number(Rotation(text, call.direction)) + ","
+                            + QByteArray::number(int(text.Font)) + ",1,1,N,";
+    text.Sent = true;
+    if (text.CountsOnPrinter(call)) {
+        const QByteArray n = QByteArray::number(text.IndexInLabel());
+        return "C" + n + "," + QByteArray::number(text.PrintedValue(call).size()) + ",N," + CounterSign(call.increment)
+               + QByteArray::number(static_cast<unsigned long long>(std::llabs(call.increment))) + ",\" \"\n"
+               + head + "C" + n + "\r\n";
+    }
+    return head + "\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
+}
+
+// ---- graphics placed by name -------------------------------------------------
+
+QByteArray Recall(const TThermalObject& object, const ObjectCall& call, const QByteArray& name)
+{
+    return "GG" + Position(object, call) + "\"" + name + "\"\r\n";
+}
+
+QByteArray TrueType(TThermalObject& object, const ObjectCall& call)
+{
+    TTextTT& text = As<TTextTT>(object);
+    if (!text.Label())
+        return {};
+    text.Sent = true;
+    return Recall(text, call, text.MakeGraphicName(PrinterFamily::Epl, call.column, call.GraphicsNamePrefix()));
+}
+
+QByteArray Picture(TThermalObject& object, const ObjectCall& call)
+{
+    TBitmapPicture& picture = As<TBitmapPicture>(object);
+    picture.PictureName = picture.MakePictureName(PrinterFamily::Epl);
+    picture.Sent = true;
+    return Recall(picture, call, picture.PictureName);
+}
+
+// ---- boxes and lines ---------------------------------------------------------
+
+QByteArray Rectangle(TThermalObject& object, const ObjectCall& call)
+{
+    TRectangle& box = As<TRectangle>(object);
+    // Colour means "not on this printer".
+    if (!box.IsBlack())
+        return {};
+    int x, y;
+    box.FarCornerDots(call.labelHeight, call.yShift, call.xShift, call.direction, x, y);
+    box.Sent = true;
+    return "X" + Position(box, call) + Sprintf("%d,", box.Dots(box.OrgLineSize)) + Sprintf("%d,%d\r\n", x, y);
+}
+
+QByteArray Line(TThermalObject& object, const ObjectCall& call)
+{
+    TLine& line = As<TLine>(object);
+    if (!line.IsBlack())
+        return {};
+    int w, h;
+    line.TurnedSizeDots(call.direction, w, h);
+    line.Sent = true;
+    return "LO" + Position(line, call) + Sprintf("%d,%d\r\n", w, h);
+}
+
+// ---- barcodes ------------------------------------------------------------------
+
+// Symbology code by kind; PDF417 and Data Matrix have none here.
+constexpr std::array<const char*, kBarcodeKindCount> kCodes = {
+    "3", "2", "1", "E30", "E80", "UA0", "E32", "", "1", "9", "2D", "E30", "2", "1", "K", "2U", "2", "",
+};
+
+// Height in dots the interpretation line takes from the bars.
+int InterpretationAllowance(const TBarCode& code)
+{
+    if (!code.HumanReadable)
+        return 0;
+    switch (code.Kind) {
+    case bcPDF417:
+    case bcDatamatrix: return 0;
+    case bcEAN13:
+    case bcEAN8:
+    case bcUPCA:
+    case bcEAN2:
+    case bcEAN13Var: return 21;
+    case bcEAN128: return code.ThinBar == 1 ? 22 : 32;
+    case bcITF14: return Itf14Allowance(code.ThinBar, code.LabelPrinterType() == 0);
+    default: return 20;
+    }
+}
+
+QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
+{
+    TBarCode& code = As<TBarCode>(object);
+    ApplyCode39Ratio(code);
+    code.ThickBar = std::min(code.ThickBar, 24);
+    const int kind = code.Kind;
+    const int index = code.IndexInLabel();
+    QString value = DataCharacters(PrintedValue(code, call, false), kind);
+    if (IsCode128Kind(kind))
+        value.prepend(SubsetLetter(code));
+
+    QByteArray out;
+    QByteArray data;
+    if (PrinterCounts(code, call)) {
+        out += Sprintf("C%d,%d,N,%s%lld,\"\"\n", index, int(value.size()), CounterSign(call.increment),
+                       qAbs(static_cast<long long>(call.increment)));
+        data = Sprintf("C%d", index);
+    } else {
+        data = "\"" + Printable(value) + "\"";
+    }
+    const int height = BarHeightDots(code, InterpretationAllowance(code));
+    out += "B" + Position(code, call)
+           + Sprintf("%d,%s,%d,%d,%d,%s,", QuarterTurns(code, call.direction), kCodes[size_t(kind)], code.ThinBar,
+                     code.ThickBar, height, code.HumanReadable ? "B" : "N")
+           + data + "\r\n";
+    code.Sent = true;
+    return out;
+}
+
+}  // namespace
+
+extern constexpr LanguageCommands kEplCommands = {
+    .text = Text,
+    .clock = DplClockCommands,  // the DPL clock record, as the printers have always been sent
+    .trueType = TrueType,
+    .barcode = Barcode,
+    .rectangle = Rectangle,
+    .line = Line,
+    .picture = Picture,
+};
