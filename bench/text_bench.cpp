@@ -57,7 +57,7 @@ void BM_StepAndEmit(benchmark::State& state)
             call.labelWidth = label.WidthMM;
             call.labelHeight = label.HeightMM;
             call.text = o->GetText();
-            label.ThermalPrinter().Send(ObjectCommands(family, *o, call));
+            ThermalPrinter(label).Send(ObjectCommands(family, *o, call));
         }
         StepCounters(label);
     }

@@ -74,7 +74,8 @@ int main(int argc, char** argv)
     WriteFactoryModelSections();
     auto prompter = std::make_shared<HiddenModePrompter>();
     InstallPrompter(prompter);
-    PrintState& state = GlobalPrintState();
+    // The print state of this run, owned here and handed down.
+    PrintState state;
     ApplyStartupSettings(TIniFile::Program(), state);
     StopPrintOnInterrupt(state);
     const StartupResult result = command.kind == CommandKind::Png     ? RunPngExport(command.png)

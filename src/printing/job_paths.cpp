@@ -15,20 +15,7 @@
 
 PrinterFamily JobFamily(const TLabel& label)
 {
-    const int model = label.Printer;
-    if (IsAstroMed(model))
-        return PrinterFamily::AstroMed;
-    if (IsSato(model))
-        return PrinterFamily::Sato;
-    if (IsTsc(model))
-        return PrinterFamily::Tsc;
-    if (IsEpl(model))
-        return PrinterFamily::Epl;
-    if (IsZpl(model))
-        return PrinterFamily::Zpl;
-    if (IsDriverModel(label.Printer))
-        return PrinterFamily::Driver;
-    return PrinterFamily::Dpl;
+    return FamilyOf(label.Printer);
 }
 
 namespace {

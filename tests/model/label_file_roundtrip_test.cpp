@@ -69,9 +69,11 @@ TEST_F(LabelFileTest, RecordFormatRoundTripKeepsEverything)
     EXPECT_EQ(read.AttributeCommand, QByteArray("A1\r"));
     EXPECT_FALSE(read.IsModified());
     EXPECT_FALSE(read.NeverSaved);
-    EXPECT_EQ(ThermalPrinter(read).PortName, "COM3:");
-    EXPECT_EQ(ThermalPrinter(read).PortNumber(), 3);
-    EXPECT_EQ(ThermalPrinter(read).Type, 14);
+    // The label is the one owner of its port and model (its driver reads
+    // them from here).
+    EXPECT_EQ(read.Port.Name, "COM3:");
+    EXPECT_EQ(read.Port.Number, 3);
+    EXPECT_EQ(read.Printer, 14);
     EXPECT_DOUBLE_EQ(read.Zoom, 2.0);  // the saved view zoom stays with the label
     EXPECT_TRUE(prompts->prompts.empty());
     // the same label written again gives the same bytes

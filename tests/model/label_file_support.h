@@ -8,7 +8,6 @@
 #include "model/label_file.h"
 #include "model/object_factory.h"
 
-#include "printer/thermal_printer.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

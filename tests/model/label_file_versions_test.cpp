@@ -261,9 +261,7 @@ TEST_F(OldFiles, PrinterAndPortOfALoadedLabel)
         TLabel label;
         ReadLabelRecord(label, File127(24, '1'), fresh.file("a.tgl"), BaseOnly);
         EXPECT_EQ(label.Port.Name, c.port) << c.what;
-        EXPECT_EQ(ThermalPrinter(label).PortName, c.port) << c.what;
         EXPECT_EQ(label.Printer, c.printer) << c.what;
-        EXPECT_EQ(ThermalPrinter(label).Type, c.printer) << c.what;
         EXPECT_EQ(label.DPI, c.global ? 3 : 0) << c.what;
         EXPECT_EQ(label.Weighing.LabelsNumber, 4);
     }

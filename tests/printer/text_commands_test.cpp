@@ -1,3 +1,5 @@
+#include "model/label_file.h"
+#include "model/object_factory.h"
 #include "model/text.h"
 #include "text_commands_fixture.h"
 

@@ -1,6 +1,6 @@
 // Every test program runs with a Qt application on the offscreen platform,
 // its own program folder and its own runtime folder.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QTemporaryDir home;
     qputenv("TAGORA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 // a field, chosen rows by bookmark, and the fast database mode.
 #include "model/database_binding.h"
 #include "data/dataset.h"
-#include "data_files.h"
+#include "data_sources/data_files.h"
 #include "model/numerator.h"
 #include "printing/engine_fixture.h"
 

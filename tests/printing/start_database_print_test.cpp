@@ -3,7 +3,7 @@
 #include "core/ini_file.h"
 #include "model/database_binding.h"
 #include "printing/start_database_print.h"
-#include "data_files.h"
+#include "data_sources/data_files.h"
 #include "model/label.h"
 #include "model/numerator.h"
 #include "printer/port_device.h"

@@ -4,7 +4,7 @@
 #include "core/ini_file.h"
 #include "model/database_binding.h"
 #include "printing/start_database.h"
-#include "data_files.h"
+#include "data_sources/data_files.h"
 #include "model/label.h"
 #include "support/test_env.h"
 

@@ -8,7 +8,7 @@
 #include "model/database_binding.h"
 #include "data/dataset.h"
 #include "model/record_values.h"
-#include "data_files.h"
+#include "data_sources/data_files.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
 #include "support/test_env.h"
