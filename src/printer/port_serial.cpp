@@ -55,6 +55,7 @@ SerialSettings ReadSerialSettings()
     t.readConstant = ini.ReadInteger(s, QStringLiteral("ReadTotalTimeoutConstant"), 500);
     t.writeMultiplier = ini.ReadInteger(s, QStringLiteral("WriteTotalTimeoutMultiplier"), 100);
     t.writeConstant = ini.ReadInteger(s, QStringLiteral("WriteTotalTimeoutConstant"), 8000);
+    t.writeStall = kWriteStallMs;
     return out;
 }
 

@@ -310,13 +310,18 @@ void TThermalPrinter::WriteBuffer(const char* data, qint64 length)
     qint64 offset = 0;
     while (offset < length) {
         PortDevice* port = CurrentPort();
-        const qint64 chunk = std::min(length - offset, port ? port->chunkSize() : qint64(32000));
-        // A chunk counts only when all of it was written; a retry starts it over.
-        while (!(port && port->write(data + offset, chunk) == chunk)) {
-            AskRetryOrThrow();
-            port = CurrentPort();
+        const qint64 end = offset + std::min(length - offset, port ? port->chunkSize() : qint64(32000));
+        // What the port took of a chunk has reached the printer; a retry
+        // sends only the rest, or the printer would get those bytes twice.
+        while (offset < end) {
+            const qint64 written = port ? port->write(data + offset, end - offset) : -1;
+            if (written > 0)
+                offset += std::min(written, end - offset);
+            if (offset < end) {
+                AskRetryOrThrow();
+                port = CurrentPort();
+            }
         }
-        offset += chunk;
     }
 }
 
