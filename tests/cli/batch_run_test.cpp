@@ -7,6 +7,7 @@
 #include "model/label_file.h"
 #include "model/numerator.h"
 #include "model/barcode.h"
+#include "printer/loopback_listener.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
 #include "printing/job_paths.h"
@@ -296,6 +297,30 @@ TEST_F(BatchRunTest, FailuresEndWithAStatusAndOneLine)
     QFile::remove(home.file(QStringLiteral("rows.dat")));
     const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath}, home.path());
     EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST_F(BatchRunTest, JobThatDoesNotGetThroughByTheEndIsAFailure)
+{
+    // Both ports take the writes and find only when the job ends that the
+    // bytes went nowhere: a file port on a full device (its writes are
+    // gathered until the end) and a network printer that stopped reading.
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    DeafListener deaf;
+    ASSERT_TRUE(deaf.ok());
+    TIniFile::Program().WriteInteger(QStringLiteral("PortSettings"), QStringLiteral("SocketWriteTimeout"), 300);
+    // A job of some kilobytes: more than the deaf printer's window, less
+    // than what the sender may queue.
+    WriteTable(home.file(QStringLiteral("rows.dat")), 40);
+    WriteLabel(5, false);
+    const TagoraRun sized = Print({});
+    ASSERT_EQ(sized.exitCode, 0);
+    ASSERT_GT(ReadAll(portPath).size(), 6000);
+    for (const QString& port : {QStringLiteral("/dev/full"), QStringLiteral("socket://127.0.0.1:%1").arg(deaf.port())}) {
+        const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), port}, home.path());
+        ASSERT_TRUE(run.finished) << port.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << port.toStdString() << ": " << run.err.toStdString();
+        EXPECT_FALSE(ErrLines(run).isEmpty()) << port.toStdString();
+    }
 }
 
 // A printer that takes its bytes slowly, so that a long job is still going
