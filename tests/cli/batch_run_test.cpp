@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -321,6 +324,46 @@ TEST_F(BatchRunTest, JobThatDoesNotGetThroughByTheEndIsAFailure)
         EXPECT_EQ(run.exitCode, 1) << port.toStdString() << ": " << run.err.toStdString();
         EXPECT_FALSE(ErrLines(run).isEmpty()) << port.toStdString();
     }
+}
+
+TEST_F(BatchRunTest, SerialPortNamedForTheRunTakesTheSerialSettings)
+{
+    // The label's own port is a printer port; the line named on the command
+    // line still runs at the [PortSettings] speed. (A pseudo-terminal keeps
+    // the speed it is given; its data bits and parity are fixed.)
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString line = QString::fromLocal8Bit(::ptsname(master));
+    const int watch = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    TIniFile ini = TIniFile::Program();
+    ini.WriteInteger(QStringLiteral("PortSettings"), QStringLiteral("BaudRate"), 9600);
+    ini.WriteString(QStringLiteral("Ports"), QStringLiteral("COM7"), line);
+    WriteTable(home.file(QStringLiteral("rows.dat")), 3);
+    WriteLabel(5, false);
+    for (const QString& port : {line, QStringLiteral("COM7:")}) {
+        termios t{};
+        ASSERT_EQ(::tcgetattr(watch, &t), 0);
+        cfsetospeed(&t, B38400);
+        cfsetispeed(&t, B38400);
+        ASSERT_EQ(::tcsetattr(watch, TCSANOW, &t), 0);
+        const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), port}, home.path());
+        ASSERT_TRUE(run.finished) << port.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << port.toStdString() << ": " << run.err.toStdString();
+        ASSERT_EQ(::tcgetattr(watch, &t), 0);
+        EXPECT_EQ(cfgetospeed(&t), speed_t(B9600)) << port.toStdString();
+        EXPECT_TRUE(t.c_cflag & CRTSCTS) << port.toStdString();
+        char buf[65536];
+        pollfd p{master, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 2000), 1) << port.toStdString();
+        EXPECT_GT(::read(master, buf, sizeof buf), 0) << port.toStdString();
+        while (::poll(&p, 1, 100) == 1 && ::read(master, buf, sizeof buf) > 0) {
+        }
+    }
+    ::close(watch);
+    ::close(master);
 }
 
 // A printer that takes its bytes slowly, so that a long job is still going
