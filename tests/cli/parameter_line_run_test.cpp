@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QProcessEnvironment>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,6 +227,8 @@ TEST_F(CommandLineRunTest, PortThatFailsIsAFailure)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << run.err.toStdString();
     // Nothing printed, so the counter stays where it was.
     EXPECT_EQ(StoredText(QStringLiteral("Licznik")), QStringLiteral("000001"));
 }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -215,14 +217,23 @@ TEST_F(SerialTest, BusyOrMissingPortIsReportedThenWritesAskRetry)
     const int holder = ::open(QFile::encodeName(pty->a()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     const QString busy = GetLangText("strChosenPortIsBusy");
+    const QString notOpened = GetLangText("strPortNotOpened");
     ASSERT_FALSE(busy.isEmpty());
-    for (const QString name : {QStringLiteral("COM3:"), QStringLiteral("COM4:"), QStringLiteral("COM0:")}) {
+    // Only a line another holder has is busy; the others keep the system's reason.
+    const struct {
+        QString name, text;
+    } cases[] = {
+        {QStringLiteral("COM3:"), busy + ": COM3:."},
+        {QStringLiteral("COM4:"), notOpened + ": COM4: (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")."},
+        {QStringLiteral("COM0:"), notOpened + ": COM0: (no device)."},
+    };
+    for (const auto& [name, text] : cases) {
         prompter->prompts.clear();
         TThermalPrinter p(name);
         p.OpenPort();
         EXPECT_FALSE(p.IsOpen()) << name.toStdString();
         ASSERT_EQ(prompter->prompts.size(), 1u);
-        EXPECT_EQ(prompter->prompts[0].text, busy + ": " + name + ".");
+        EXPECT_EQ(prompter->prompts[0].text, text);
         EXPECT_THROW(p.Send("x"), TagoraError);
         ASSERT_EQ(prompter->prompts.size(), 2u);
         EXPECT_EQ(prompter->prompts[1].kind, "retryCancel");
@@ -303,7 +314,7 @@ TEST_F(HomeTest, StalledSerialLineAsksRetryAndRetrySendsEachByteOnce)
     ::close(master);
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_EQ(prompter->prompts[0].kind, "retryCancel");
-    EXPECT_EQ(prompter->prompts[0].text, GetLangText("strNoPrinterConnection"));
+    EXPECT_EQ(prompter->prompts[0].text, GetLangText("strNoPrinterConnection") + " (write time-out)");
     EXPECT_EQ(got.size(), data.size());
     EXPECT_TRUE(got == data) << "the printer got some bytes twice or lost some";
 }
