@@ -11,6 +11,7 @@
 #include "printer/thermal_printer.h"
 #include "printing/batch_progress.h"
 #include "printing/counter_store.h"
+#include "printing/driver_job.h"
 #include "printing/gathered_port.h"
 #include "printing/label_run_lock.h"
 #include "printing/job_paths.h"
@@ -134,6 +135,7 @@ private:
         TLabel& label = *m_label;
         if (!m_options.port.isEmpty())
             ThermalPrinter(label).SetPort(m_options.port);
+        SetDriverPortForRun(m_options.port);
         if (m_options.copies > 0)
             label.NoOfCopies = m_options.copies;
         if (m_options.hasValues) {
@@ -154,8 +156,12 @@ private:
         const int quantity = m_options.quantity > 0 ? m_options.quantity : 1;
         // Files and devices are fed in large blocks; the printer driver
         // opens every other kind of port itself.
+        // A driver model writes no port: its document goes where the run's
+        // port names (a file named there is not emptied first).
         QString error;
-        std::unique_ptr<PortDevice> gathered = OpenGatheredPort(ThermalPrinter(label).PortName, &error);
+        std::unique_ptr<PortDevice> gathered;
+        if (JobFamily(label) != PrinterFamily::Driver)
+            gathered = OpenGatheredPort(ThermalPrinter(label).PortName, &error);
         if (gathered)
             ThermalPrinter(label).AttachPort(std::move(gathered));
 

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -364,6 +365,38 @@ TEST_F(BatchRunTest, SerialPortNamedForTheRunTakesTheSerialSettings)
     }
     ::close(watch);
     ::close(master);
+}
+
+TEST_F(BatchRunTest, DriverModelPrintsToThePortNamedForTheRun)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 3);
+    WriteLabel(28, false);
+    const QString configured = home.file(QStringLiteral("default.pdf"));
+    TIniFile::Program().WriteString(QStringLiteral("Settings"), QStringLiteral("DefaultDriver"), configured);
+    const QString named = home.file(QStringLiteral("run.pdf"));
+    WriteAll(named, "older contents");
+    TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), named}, home.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString pdf = QString::fromLatin1(ReadAll(named));
+    EXPECT_TRUE(pdf.startsWith(QStringLiteral("%PDF"))) << pdf.left(40).toStdString();
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type /Page\\b"))), 3);
+    EXPECT_FALSE(QFile::exists(configured));
+
+    // A queue that is not there fails the run; nothing goes to the
+    // configured printer instead.
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", home.file(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
+    run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), QStringLiteral("NoSuchQueue")},
+                    home.path());
+    if (server.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", server);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("NoSuchQueue")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(configured));
 }
 
 // A printer that takes its bytes slowly, so that a long job is still going
