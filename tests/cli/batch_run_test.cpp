@@ -8,6 +8,7 @@
 #include "model/numerator.h"
 #include "model/barcode.h"
 #include "printer/loopback_listener.h"
+#include "printer/private_cupsd.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
 #include "printing/job_paths.h"
@@ -396,6 +397,35 @@ TEST_F(BatchRunTest, DriverModelPrintsToThePortNamedForTheRun)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("NoSuchQueue")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(configured));
+}
+
+TEST_F(BatchRunTest, DriverModelPrintsOnTheQueueNamedForTheRun)
+{
+    PrivateCupsd cupsd;
+    if (!cupsd.ok())
+        GTEST_SKIP() << "no private CUPS scheduler: " << cupsd.why().toStdString();
+    LoopbackListener printer;
+    ASSERT_TRUE(printer.ok());
+    ASSERT_TRUE(cupsd.addRawQueue(QStringLiteral("Etykiety"), QStringLiteral("socket://127.0.0.1:%1").arg(printer.port())));
+    WriteTable(home.file(QStringLiteral("rows.dat")), 2);
+    WriteLabel(28, false);
+    const QString configured = home.file(QStringLiteral("default.pdf"));
+    TIniFile::Program().WriteString(QStringLiteral("Settings"), QStringLiteral("DefaultDriver"), configured);
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cupsd.socket().toLocal8Bit());
+    const TagoraRun run =
+        RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), QStringLiteral("Etykiety")}, home.path());
+    if (server.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", server);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto got = printer.waitForConnections(1, 60000);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].startsWith("%PDF")) << got[0].left(40).toStdString();
+    EXPECT_EQ(QString::fromLatin1(got[0]).count(QRegularExpression(QStringLiteral("/Type /Page\\b"))), 2);
     EXPECT_FALSE(QFile::exists(configured));
 }
 
