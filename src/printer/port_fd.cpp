@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,9 +82,11 @@ qint64 FdPort::write(const char* data, qint64 size)
             until = std::min(until, lastProgress + m_timeouts.writeStall);
         if (!WaitFor(m_fd, POLLOUT, until)) {
             m_error = QStringLiteral("write time-out");
+            m_stalled = true;
             return done;
         }
     }
+    m_stalled = false;
     return done;
 }
 
@@ -120,14 +123,20 @@ bool FdPort::close()
         // Wait until the line or the printer has taken what is still queued
         // (no longer than a stalled write may take): a job is not done while
         // its last bytes sit in a buffer that closing would throw away.
+        // A printer that has just let a write time out is not waited for
+        // a second time.
         const int limit = m_timeouts.writeStall > 0 ? m_timeouts.writeStall : m_timeouts.writeConstant;
-        const long long deadline = MonotonicMs() + std::max(limit, 1000);
+        const long long deadline = MonotonicMs() + (m_stalled ? 0 : std::max(limit, 1000));
         int pending = 0;
         while (::ioctl(m_fd, TIOCOUTQ, &pending) == 0 && pending > 0 && MonotonicMs() < deadline)
             ::usleep(2000);
         if (pending > 0) {
             m_error = QStringLiteral("%1 bytes were not taken by the printer").arg(pending);
             ok = false;
+            // Those bytes are given up; a serial driver would otherwise hold
+            // close() until they drained.
+            if (m_kind == Kind::Serial)
+                ::tcflush(m_fd, TCOFLUSH);
         }
     }
     if (::close(m_fd) != 0 && errno != EINTR && ok) {

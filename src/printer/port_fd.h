@@ -30,6 +30,8 @@ private:
     qint64 m_chunk;
     PortTimeouts m_timeouts;
     QString m_error;
+    // The last write gave up because the printer took nothing for too long.
+    bool m_stalled = false;
 };
 
 // Milliseconds on a monotonic clock.

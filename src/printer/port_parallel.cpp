@@ -15,7 +15,7 @@ PortTimeouts ParallelTimeouts()
     t.readConstant = 500;
     t.writeMultiplier = 1000;
     t.writeConstant = 10000;
-    t.writeStall = 10000;
+    t.writeStall = kWriteStallMs;
     return t;
 }
 

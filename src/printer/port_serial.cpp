@@ -55,6 +55,7 @@ SerialSettings ReadSerialSettings()
     t.readConstant = ini.ReadInteger(s, QStringLiteral("ReadTotalTimeoutConstant"), 500);
     t.writeMultiplier = ini.ReadInteger(s, QStringLiteral("WriteTotalTimeoutMultiplier"), 100);
     t.writeConstant = ini.ReadInteger(s, QStringLiteral("WriteTotalTimeoutConstant"), 8000);
+    t.writeStall = kWriteStallMs;
     return out;
 }
 
@@ -105,19 +106,31 @@ bool ConfigureSerialLine(int fd, const SerialLine& line, QString* error)
     return true;
 }
 
-std::unique_ptr<FdPort> OpenSerialPath(const QString& path, const SerialLine& line, QString* error)
+std::unique_ptr<FdPort> OpenSerialPath(const QString& path, const SerialLine& line, QString* error, bool* busy)
 {
+    if (busy)
+        *busy = false;
     if (path.isEmpty()) {
         SetError(error, QStringLiteral("no device"));
         return nullptr;
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // A line another program opened exclusively refuses with EBUSY.
+        if (busy)
+            *busy = errno == EBUSY;
         SetError(error, ErrnoText());
         return nullptr;
     }
     // Not shared: another holder of the line makes this open fail.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (busy)
+            *busy = errno == EWOULDBLOCK;
+        SetError(error, ErrnoText());
+        ::close(fd);
+        return nullptr;
+    }
+    if (!::isatty(fd) || ::ioctl(fd, TIOCEXCL) != 0) {
         SetError(error, ErrnoText());
         ::close(fd);
         return nullptr;

@@ -23,8 +23,9 @@ SerialSettings ReadSerialSettings();
 // another open of ours holding it makes the open fail), raw, one stop bit,
 // CTS output flow control, DTR/RTS lowered, no XON/XOFF. nullptr when the
 // device is missing, busy, not a terminal or refuses the line settings;
-// `error` then says why.
-std::unique_ptr<FdPort> OpenSerialPath(const QString& path, const SerialLine& line, QString* error = nullptr);
+// `error` then says why, and `busy` tells the first case from the others.
+std::unique_ptr<FdPort> OpenSerialPath(const QString& path, const SerialLine& line, QString* error = nullptr,
+                                       bool* busy = nullptr);
 
 // The line settings for `line` on top of the terminal's current ones;
 // false when the speed, data bits or parity are not ones a line can take.

@@ -76,7 +76,7 @@ std::unique_ptr<FdPort> OpenSocketPort(const QString& uri, QString* error)
     }
     const TIniFile ini = TIniFile::Program();
     const int connectMs = ini.ReadInteger(QStringLiteral("PortSettings"), QStringLiteral("SocketConnectTimeout"), 5000);
-    const int stallMs = ini.ReadInteger(QStringLiteral("PortSettings"), QStringLiteral("SocketWriteTimeout"), 10000);
+    const int stallMs = ini.ReadInteger(QStringLiteral("PortSettings"), QStringLiteral("SocketWriteTimeout"), kWriteStallMs);
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -108,7 +108,7 @@ std::unique_ptr<FdPort> OpenSocketPort(const QString& uri, QString* error)
     // A printer busy printing may hold the window shut for a while; the
     // stall limit is what catches a dead one.
     t.writeMultiplier = 10;
-    t.writeConstant = stallMs > 0 ? stallMs : 10000;
-    t.writeStall = stallMs > 0 ? stallMs : 10000;
+    t.writeConstant = stallMs > 0 ? stallMs : kWriteStallMs;
+    t.writeStall = stallMs > 0 ? stallMs : kWriteStallMs;
     return std::make_unique<FdPort>(fd, FdPort::Kind::Socket, 32000, t);
 }

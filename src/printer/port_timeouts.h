@@ -4,6 +4,12 @@
 // waits at most readMultiplier per byte asked plus readConstant, and gives
 // up early when readInterval passes between two bytes; a write may take
 // writeMultiplier per byte plus writeConstant.
+// How long any port may take not one byte before a write gives up and the
+// operator is asked Retry/Cancel: a printer that holds its line shut (CTS
+// low, a full buffer, a paper jam) must not freeze the program for the
+// whole write budget of a chunk.
+constexpr int kWriteStallMs = 10000;
+
 struct PortTimeouts {
     int readInterval = 200;
     int readMultiplier = 50;

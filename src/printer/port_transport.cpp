@@ -56,10 +56,10 @@ qint64 PortBufSize()
     return State().port ? State().port->chunkSize() : 0;
 }
 
-int OpenSerial(int number, int baudRate, int byteSize, int parity, QString* error)
+int OpenSerial(int number, int baudRate, int byteSize, int parity, QString* error, bool* busy)
 {
     ClosePortHandle();
-    auto port = OpenSerialPath(SerialDevicePath(number), SerialLine{baudRate, byteSize, parity}, error);
+    auto port = OpenSerialPath(SerialDevicePath(number), SerialLine{baudRate, byteSize, parity}, error, busy);
     if (!port)
         return 0;
     State().port = std::move(port);

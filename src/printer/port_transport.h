@@ -20,8 +20,9 @@ void ClaimCurrentPort(const void* owner);
 qint64 PortBufSize();
 
 // Serial port n ("COMn:"), device from [Ports]; n on success, 0 on failure
-// (busy, missing or not a terminal). Whatever was open is closed first.
-int OpenSerial(int number, int baudRate, int byteSize, int parity, QString* error = nullptr);
+// (busy, missing or not a terminal; `busy` tells the first case). Whatever
+// was open is closed first.
+int OpenSerial(int number, int baudRate, int byteSize, int parity, QString* error = nullptr, bool* busy = nullptr);
 // Printer port n ("LPTn:"); n on success, 0 on failure.
 int OpenParallel(int number, QString* error = nullptr);
 // Closes whatever is open; serial and printer devices then pause 200 ms so

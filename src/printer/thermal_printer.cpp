@@ -165,39 +165,57 @@ void TThermalPrinter::OpenDevice(bool quiet)
 {
     const SerialLine line{BaudRate, ByteSize, Parity};
     QString error;
-    auto busy = [&] {
+    bool held = false;
+    m_openError.clear();
+    // A serial line says at once why it did not open: held by another
+    // program, or not there at all (the system's words after ours).
+    auto serialFailed = [&] {
         ClosePortHandle();
-        if (!quiet)
-            CurrentPrompter().message(WarningCaption(),
-                                      LangOr("strChosenPortIsBusy", "Wybrany port jest zajęty") + QStringLiteral(": ")
-                                          + PortName + QLatin1Char('.'));
+        if (quiet) {
+            m_openError = error;
+            return;
+        }
+        const QString text = held ? LangOr("strChosenPortIsBusy", "Wybrany port jest zajęty") + QStringLiteral(": ")
+                                        + PortName + QLatin1Char('.')
+                                  : LangOr("strPortNotOpened", "Port nie otwarty") + QStringLiteral(": ") + PortName
+                                        + QStringLiteral(" (") + error + QStringLiteral(").");
+        CurrentPrompter().message(WarningCaption(), text);
+    };
+    // The other kinds say nothing at open; the first write's question
+    // carries the reason.
+    auto install = [&](std::unique_ptr<PortDevice> port) {
+        if (!port)
+            m_openError = error;
+        InstallPort(std::move(port), this);
     };
     switch (ClassifyPortName(PortName)) {
     case PortKind::None:
         return;
     case PortKind::Parallel:
-        if (OpenParallel(PortNumberIn(PortName, "LPT")))
-            ClaimCurrentPort(this);
-        return;
-    case PortKind::Serial:
-        if (OpenSerial(PortNumberIn(PortName, "COM"), BaudRate, ByteSize, Parity))
+        if (OpenParallel(PortNumberIn(PortName, "LPT"), &error))
             ClaimCurrentPort(this);
         else
-            busy();
+            m_openError = error;
+        return;
+    case PortKind::Serial:
+        if (OpenSerial(PortNumberIn(PortName, "COM"), BaudRate, ByteSize, Parity, &error, &held))
+            ClaimCurrentPort(this);
+        else
+            serialFailed();
         return;
     case PortKind::Path:
         if (IsTerminalPath(PortName) || LooksLikeSerialDevice(PortName)) {
             ClosePortHandle();
-            if (auto port = OpenSerialPath(PortName, line))
+            if (auto port = OpenSerialPath(PortName, line, &error, &held))
                 InstallPort(std::move(port), this);
             else
-                busy();
+                serialFailed();
         } else {
-            InstallPort(OpenFilePort(PortName), this);
+            install(OpenFilePort(PortName, &error));
         }
         return;
     case PortKind::Socket:
-        InstallPort(OpenSocketPort(PortName, &error), this);
+        install(OpenSocketPort(PortName, &error));
         return;
     case PortKind::Spooler: {
         ClosePortHandle();
@@ -211,6 +229,8 @@ void TThermalPrinter::OpenDevice(bool quiet)
             InstallPort(std::move(job), this);
         else if (!quiet)
             CurrentPrompter().message(ErrorCaption(), QStringLiteral("Error ") + PortName + QStringLiteral(": ") + error);
+        else
+            m_openError = error;
         return;
     }
     }
@@ -268,7 +288,14 @@ void TThermalPrinter::SendBuffer(const char* data, qint64 length)
 
 void TThermalPrinter::AskRetryOrThrow()
 {
-    if (CurrentPrompter().retryCancel(ErrorCaption(), NoConnectionText()) == Answer::Retry) {
+    // Why the port did not open (when nothing said so at open) or why the
+    // write failed, after the program's own text.
+    const PortDevice* port = CurrentPort();
+    const QString reason = port ? port->errorText() : m_openError;
+    QString text = NoConnectionText();
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    if (CurrentPrompter().retryCancel(ErrorCaption(), text) == Answer::Retry) {
         // A port that never opened (printer switched off, queue missing)
         // gets another chance before the bytes go out again.
         if (!CurrentPort())
@@ -276,7 +303,7 @@ void TThermalPrinter::AskRetryOrThrow()
         return;
     }
     ClosePortHandle();
-    throw TagoraError(NoConnectionText());
+    throw TagoraError(text);
 }
 
 void TThermalPrinter::WriteBuffer(const char* data, qint64 length)
@@ -295,13 +322,18 @@ void TThermalPrinter::WriteBuffer(const char* data, qint64 length)
     qint64 offset = 0;
     while (offset < length) {
         PortDevice* port = CurrentPort();
-        const qint64 chunk = std::min(length - offset, port ? port->chunkSize() : qint64(32000));
-        // A chunk counts only when all of it was written; a retry starts it over.
-        while (!(port && port->write(data + offset, chunk) == chunk)) {
-            AskRetryOrThrow();
-            port = CurrentPort();
+        const qint64 end = offset + std::min(length - offset, port ? port->chunkSize() : qint64(32000));
+        // What the port took of a chunk has reached the printer; a retry
+        // sends only the rest, or the printer would get those bytes twice.
+        while (offset < end) {
+            const qint64 written = port ? port->write(data + offset, end - offset) : -1;
+            if (written > 0)
+                offset += std::min(written, end - offset);
+            if (offset < end) {
+                AskRetryOrThrow();
+                port = CurrentPort();
+            }
         }
-        offset += chunk;
     }
 }
 

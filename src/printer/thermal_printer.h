@@ -131,6 +131,8 @@ private:
     // only when it changed.
     mutable QString m_classifiedPort;
     mutable bool m_spooler = false;
+    // Why the last open failed, when no message said so at the time.
+    QString m_openError;
     bool m_gathering = false;
     QByteArray m_gathered;
 };

@@ -11,6 +11,7 @@
 #include "printer/thermal_printer.h"
 #include "printing/batch_progress.h"
 #include "printing/counter_store.h"
+#include "printing/driver_job.h"
 #include "printing/gathered_port.h"
 #include "printing/label_run_lock.h"
 #include "printing/job_paths.h"
@@ -109,10 +110,10 @@ public:
         Prepare();
         // Whatever went out before a failure moved the counters; they are
         // stored all the same, so no serial number is printed twice.
-        bool stopped = false;
+        PathResult printed = PathResult::Done;
         QString failure;
         try {
-            stopped = Print(records);
+            printed = Print(records);
         } catch (const TagoraError& e) {
             failure = e.text();
         }
@@ -121,7 +122,9 @@ public:
             return Fail(QStringLiteral("the counters could not be stored: %1").arg(error));
         if (!failure.isEmpty())
             return Fail(failure);
-        if (stopped)
+        if (printed == PathResult::NotDelivered)
+            return {kExitFailed, QString()};  // the port has said why
+        if (printed == PathResult::Stopped)
             return {kExitInterrupted, QString()};
         return {};
     }
@@ -132,6 +135,7 @@ private:
         TLabel& label = *m_label;
         if (!m_options.port.isEmpty())
             ThermalPrinter(label).SetPort(m_options.port);
+        SetDriverPortForRun(m_options.port);
         if (m_options.copies > 0)
             label.NoOfCopies = m_options.copies;
         if (m_options.hasValues) {
@@ -144,15 +148,20 @@ private:
             m_state.FirstFastRecord = true;
     }
 
-    // True when a stop request ended the print.
-    bool Print(BatchRecords records)
+    // Stopped when a stop request ended the print; NotDelivered when the
+    // port found at its end that the job did not get through.
+    PathResult Print(BatchRecords records)
     {
         TLabel& label = *m_label;
         const int quantity = m_options.quantity > 0 ? m_options.quantity : 1;
         // Files and devices are fed in large blocks; the printer driver
         // opens every other kind of port itself.
+        // A driver model writes no port: its document goes where the run's
+        // port names (a file named there is not emptied first).
         QString error;
-        std::unique_ptr<PortDevice> gathered = OpenGatheredPort(ThermalPrinter(label).PortName, &error);
+        std::unique_ptr<PortDevice> gathered;
+        if (JobFamily(label) != PrinterFamily::Driver)
+            gathered = OpenGatheredPort(ThermalPrinter(label).PortName, &error);
         if (gathered)
             ThermalPrinter(label).AttachPort(std::move(gathered));
 
@@ -167,7 +176,7 @@ private:
             m_state.PrintQuantity = quantity;
             const PathResult result = RunSingleJob(label, m_state);
             progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped);
-            return result == PathResult::Stopped;
+            return result;
         }
 
         Dataset* data = label.Data();
@@ -195,7 +204,7 @@ private:
         const PathResult result = RunRecordLoop(label, m_state, m_options.rangeFrom, m_options.rangeTo, 0);
         const int64_t done = std::min(table->Done(), std::max<int64_t>(0, to - from + 1));
         progress.Finish(done, result == PathResult::Stopped);
-        return result == PathResult::Stopped;
+        return result;
     }
 
     const BatchOptions& m_options;

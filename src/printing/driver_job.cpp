@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "model/label.h"
+#include "printer/port_spooler.h"
 #include "printing/composers.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
@@ -40,7 +41,32 @@ QStringList InstalledPrinters()
     throw TagoraError(GetLangText(QStringLiteral("strNoPrinterConnection")));
 }
 
+QString& PortForRun()
+{
+    static QString port;
+    return port;
+}
+
+// The printer of the port named for the run; a queue that is not there is
+// an error, not a reason to print somewhere else.
+QString RunPrinterName(const QString& port)
+{
+    if (IsPdfName(port))
+        return port;
+    QString error;
+    const QString queue = FindSpoolerQueue(port, &error);
+    if (queue.isEmpty())
+        throw TagoraError(GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(": ") + port
+                          + (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')));
+    return queue;
+}
+
 }  // namespace
+
+void SetDriverPortForRun(const QString& port)
+{
+    PortForRun() = port;
+}
 
 QString DriverPrinterName(int model)
 {
@@ -54,7 +80,8 @@ QString DriverPrinterName(int model)
     return installed.isEmpty() ? QString() : installed.first();
 }
 
-DriverSession::DriverSession(const TLabel& label) : m_printer(DriverPrinterName(label.Printer))
+DriverSession::DriverSession(const TLabel& label)
+    : m_printer(PortForRun().isEmpty() ? DriverPrinterName(label.Printer) : RunPrinterName(PortForRun()))
 {
     if (m_printer.isEmpty())
         NoPrinter();

@@ -19,6 +19,12 @@ constexpr int kDriverDpi = 300;
 // when that is empty or not installed; empty when there is none.
 QString DriverPrinterName(int model);
 
+// A port named for one run (the command line's --port) overrides the
+// settings for every driver document of the run: a name ending in ".pdf" is
+// the file the pages go to, any other name the CUPS queue that prints them
+// (the queue by name or by device URI). Empty: the settings decide.
+void SetDriverPortForRun(const QString& port);
+
 class DriverSession {
 public:
     // Throws TagoraError when there is no printer to print on.

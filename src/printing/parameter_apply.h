@@ -47,6 +47,7 @@ enum class LineOutcome {
     Assigned,  // values assigned; the line does not ask to print
     Printed,   // values assigned and the job sent
     Stopped,   // a stop request ended the job between two labels
+    NotDelivered,  // the job was sent, but the port reported at its end that it did not get through
 };
 
 // The whole line: values, then, when its print field is "D", a job of its

@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -30,21 +31,27 @@ bool HasDatabase(const TLabel& label)
 }
 
 // The first line of the label's parameter file gives values for this print;
-// a line that asks to print has printed already (true).
-bool ApplyBeforePrintParameters(TLabel& label, PrintState& state)
+// a line that asks to print has printed already (its outcome is the print's).
+std::optional<PrintOutcome> ApplyBeforePrintParameters(TLabel& label, PrintState& state)
 {
     if (!QFileInfo::exists(TIniFile::ProgramIniPath()) || label.FileName.isEmpty())
-        return false;
+        return std::nullopt;
     if (!TIniFile::Program().ReadBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), false))
-        return false;
+        return std::nullopt;
     QFile file(ParameterFilePath(label.FileName));
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    const LineOutcome outcome = ApplyBeforePrintLine(label, DecodeUtf8OrCp1250(line), state);
-    return outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped;
+    switch (ApplyBeforePrintLine(label, DecodeUtf8OrCp1250(line), state)) {
+    case LineOutcome::Printed:
+    case LineOutcome::Stopped: return PrintOutcome::Printed;
+    case LineOutcome::NotDelivered: return PrintOutcome::Failed;
+    case LineOutcome::NoJob:
+    case LineOutcome::Assigned: break;
+    }
+    return std::nullopt;
 }
 
 PrintDialogValues DialogFromLabel(TLabel& label, const PrintState& state)
@@ -166,8 +173,8 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
             RefreshMultipliers(label);
         }
         RefreshDates(label);
-        if (ApplyBeforePrintParameters(label, state))
-            return PrintOutcome::Printed;
+        if (const std::optional<PrintOutcome> printed = ApplyBeforePrintParameters(label, state))
+            return *printed;
         if (!interaction.AskValuesBeforePrint(label))
             return PrintOutcome::Cancelled;
         RecomputeDerived(label);

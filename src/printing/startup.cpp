@@ -99,10 +99,12 @@ private:
     {
         StartupResult result;
         const LineOutcome outcome = ApplyParameterLine(*m_label, line, m_context, m_state, &m_touched);
-        if (outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped) {
+        if (outcome != LineOutcome::NoJob && outcome != LineOutcome::Assigned) {
             if (!StoreCounters(*m_label, m_touched, &result))
                 return result;
         }
+        if (outcome == LineOutcome::NotDelivered)
+            return {kExitFailed, QString()};  // the port has said why
         if (outcome == LineOutcome::Stopped)
             return {kExitInterrupted, QStringLiteral("stopped")};
         if (outcome == LineOutcome::Printed)
@@ -130,11 +132,14 @@ private:
             m_label->CutterOffset = last ? cutterOffset : 0;
             const ParameterLine line(lines[i], ParameterLayout::ParameterFile, m_context.syntax);
             const LineOutcome outcome = ApplyParameterLine(*m_label, line, m_context, m_state, &m_touched);
-            if (outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped) {
+            if (outcome != LineOutcome::NoJob && outcome != LineOutcome::Assigned) {
                 printed = true;
                 if (!StoreCounters(*m_label, m_touched, &result))
                     return result;
             }
+            // The jobs after one that did not get through would go the same way.
+            if (outcome == LineOutcome::NotDelivered)
+                return {kExitFailed, QString()};  // the port has said why
             if (outcome == LineOutcome::Stopped)
                 return {kExitInterrupted, QStringLiteral("stopped")};
         }

@@ -7,6 +7,8 @@
 #include "model/label_file.h"
 #include "model/numerator.h"
 #include "model/barcode.h"
+#include "printer/loopback_listener.h"
+#include "printer/private_cupsd.h"
 #include "printer/port_device.h"
 #include "printer/thermal_printer.h"
 #include "printing/job_paths.h"
@@ -19,11 +21,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -296,6 +302,131 @@ TEST_F(BatchRunTest, FailuresEndWithAStatusAndOneLine)
     QFile::remove(home.file(QStringLiteral("rows.dat")));
     const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath}, home.path());
     EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST_F(BatchRunTest, JobThatDoesNotGetThroughByTheEndIsAFailure)
+{
+    // Both ports take the writes and find only when the job ends that the
+    // bytes went nowhere: a file port on a full device (its writes are
+    // gathered until the end) and a network printer that stopped reading.
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    DeafListener deaf;
+    ASSERT_TRUE(deaf.ok());
+    TIniFile::Program().WriteInteger(QStringLiteral("PortSettings"), QStringLiteral("SocketWriteTimeout"), 300);
+    // A job of some kilobytes: more than the deaf printer's window, less
+    // than what the sender may queue.
+    WriteTable(home.file(QStringLiteral("rows.dat")), 40);
+    WriteLabel(5, false);
+    const TagoraRun sized = Print({});
+    ASSERT_EQ(sized.exitCode, 0);
+    ASSERT_GT(ReadAll(portPath).size(), 6000);
+    for (const QString& port : {QStringLiteral("/dev/full"), QStringLiteral("socket://127.0.0.1:%1").arg(deaf.port())}) {
+        const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), port}, home.path());
+        ASSERT_TRUE(run.finished) << port.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << port.toStdString() << ": " << run.err.toStdString();
+        EXPECT_FALSE(ErrLines(run).isEmpty()) << port.toStdString();
+    }
+}
+
+TEST_F(BatchRunTest, SerialPortNamedForTheRunTakesTheSerialSettings)
+{
+    // The label's own port is a printer port; the line named on the command
+    // line still runs at the [PortSettings] speed. (A pseudo-terminal keeps
+    // the speed it is given; its data bits and parity are fixed.)
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString line = QString::fromLocal8Bit(::ptsname(master));
+    const int watch = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    TIniFile ini = TIniFile::Program();
+    ini.WriteInteger(QStringLiteral("PortSettings"), QStringLiteral("BaudRate"), 9600);
+    ini.WriteString(QStringLiteral("Ports"), QStringLiteral("COM7"), line);
+    WriteTable(home.file(QStringLiteral("rows.dat")), 3);
+    WriteLabel(5, false);
+    for (const QString& port : {line, QStringLiteral("COM7:")}) {
+        termios t{};
+        ASSERT_EQ(::tcgetattr(watch, &t), 0);
+        cfsetospeed(&t, B38400);
+        cfsetispeed(&t, B38400);
+        ASSERT_EQ(::tcsetattr(watch, TCSANOW, &t), 0);
+        const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), port}, home.path());
+        ASSERT_TRUE(run.finished) << port.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << port.toStdString() << ": " << run.err.toStdString();
+        ASSERT_EQ(::tcgetattr(watch, &t), 0);
+        EXPECT_EQ(cfgetospeed(&t), speed_t(B9600)) << port.toStdString();
+        EXPECT_TRUE(t.c_cflag & CRTSCTS) << port.toStdString();
+        char buf[65536];
+        pollfd p{master, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 2000), 1) << port.toStdString();
+        EXPECT_GT(::read(master, buf, sizeof buf), 0) << port.toStdString();
+        while (::poll(&p, 1, 100) == 1 && ::read(master, buf, sizeof buf) > 0) {
+        }
+    }
+    ::close(watch);
+    ::close(master);
+}
+
+TEST_F(BatchRunTest, DriverModelPrintsToThePortNamedForTheRun)
+{
+    WriteTable(home.file(QStringLiteral("rows.dat")), 3);
+    WriteLabel(28, false);
+    const QString configured = home.file(QStringLiteral("default.pdf"));
+    TIniFile::Program().WriteString(QStringLiteral("Settings"), QStringLiteral("DefaultDriver"), configured);
+    const QString named = home.file(QStringLiteral("run.pdf"));
+    WriteAll(named, "older contents");
+    TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), named}, home.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString pdf = QString::fromLatin1(ReadAll(named));
+    EXPECT_TRUE(pdf.startsWith(QStringLiteral("%PDF"))) << pdf.left(40).toStdString();
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type /Page\\b"))), 3);
+    EXPECT_FALSE(QFile::exists(configured));
+
+    // A queue that is not there fails the run; nothing goes to the
+    // configured printer instead.
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", home.file(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
+    run = RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), QStringLiteral("NoSuchQueue")},
+                    home.path());
+    if (server.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", server);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("NoSuchQueue")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(configured));
+}
+
+TEST_F(BatchRunTest, DriverModelPrintsOnTheQueueNamedForTheRun)
+{
+    PrivateCupsd cupsd;
+    if (!cupsd.ok())
+        GTEST_SKIP() << "no private CUPS scheduler: " << cupsd.why().toStdString();
+    LoopbackListener printer;
+    ASSERT_TRUE(printer.ok());
+    ASSERT_TRUE(cupsd.addRawQueue(QStringLiteral("Etykiety"), QStringLiteral("socket://127.0.0.1:%1").arg(printer.port())));
+    WriteTable(home.file(QStringLiteral("rows.dat")), 2);
+    WriteLabel(28, false);
+    const QString configured = home.file(QStringLiteral("default.pdf"));
+    TIniFile::Program().WriteString(QStringLiteral("Settings"), QStringLiteral("DefaultDriver"), configured);
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cupsd.socket().toLocal8Bit());
+    const TagoraRun run =
+        RunTagora({QStringLiteral("--print"), labelPath, QStringLiteral("--port"), QStringLiteral("Etykiety")}, home.path());
+    if (server.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", server);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto got = printer.waitForConnections(1, 60000);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].startsWith("%PDF")) << got[0].left(40).toStdString();
+    EXPECT_EQ(QString::fromLatin1(got[0]).count(QRegularExpression(QStringLiteral("/Type /Page\\b"))), 2);
+    EXPECT_FALSE(QFile::exists(configured));
 }
 
 // A printer that takes its bytes slowly, so that a long job is still going

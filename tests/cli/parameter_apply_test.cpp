@@ -11,6 +11,7 @@
 #include "printer/thermal_printer.h"
 #include "printing/parameter_apply.h"
 #include "printing/print_state.h"
+#include "settings/lang_resource.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -264,6 +265,37 @@ TEST_F(ParameterApplyTest, BeforePrintFirstLineFeedsTheInteractivePrint)
     EXPECT_TRUE(sent.isEmpty());
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("box.par")));
+}
+
+// Takes every write and reports at its close that the job went nowhere,
+// as a network printer that stopped reading does.
+class UndeliveredPort : public MemoryPort {
+public:
+    using MemoryPort::MemoryPort;
+    bool close() override { return false; }
+    QString errorText() const override { return QStringLiteral("the printer took nothing"); }
+};
+
+TEST_F(ParameterApplyTest, BeforePrintJobThatDoesNotGetThroughIsAFailedPrint)
+{
+    Names({"Towar"});
+    TIniFile::Program().WriteBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), true);
+    label.FileName = home.file(QStringLiteral("box.tgl"));
+    AddText(QStringLiteral("Towar"), QStringLiteral("stored"));
+    QFile par(home.file(QStringLiteral("box.par")));
+    ASSERT_TRUE(par.open(QIODevice::WriteOnly));
+    par.write("D;1;from file\r\n");
+    par.close();
+    ScopedRecordingPrompter prompter;
+    BeforePrintInteraction interaction;
+    sent.clear();
+    ThermalPrinter(label).AttachPort(std::make_unique<UndeliveredPort>(&sent));
+    EXPECT_EQ(EtykietaDrukujClick(label, GlobalPrintState(), interaction), PrintOutcome::Failed);
+    // One job went out; the interactive print did not carry on with another.
+    EXPECT_EQ(sent.count("from file"), 1);
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text,
+              GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(" (the printer took nothing)"));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QProcessEnvironment>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,8 +227,39 @@ TEST_F(CommandLineRunTest, PortThatFailsIsAFailure)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << run.err.toStdString();
     // Nothing printed, so the counter stays where it was.
     EXPECT_EQ(StoredText(QStringLiteral("Licznik")), QStringLiteral("000001"));
+}
+
+TEST_F(CommandLineRunTest, JobThatDoesNotGetThroughIsAFailure)
+{
+    // A full device refuses the first write; a network printer that stopped
+    // reading takes the writes, and its port finds the job undelivered only
+    // at the end. A parameter file stops at the first such job.
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    DeafListener deaf;
+    ASSERT_TRUE(deaf.ok());
+    TIniFile ini = TIniFile::Program();
+    ini.WriteInteger(QStringLiteral("PortSettings"), QStringLiteral("SocketWriteTimeout"), 300);
+    // A job of some kilobytes: more than the deaf printer's window, less
+    // than what the sender may queue.
+    const QString longValue(6000, QLatin1Char('x'));
+    for (const QString& port : {QStringLiteral("/dev/full"), QStringLiteral("socket://127.0.0.1:%1").arg(deaf.port())}) {
+        ini.WriteString(QStringLiteral("Settings"), QStringLiteral("PortName"), port);
+        QFile::remove(home.file(QStringLiteral("box.par")));
+        TagoraRun run = RunTagora({labelPath + QStringLiteral(";D;2;") + longValue}, home.path());
+        ASSERT_TRUE(run.finished) << port.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << port.toStdString() << ": " << run.err.toStdString();
+        EXPECT_FALSE(ErrLines(run).isEmpty()) << port.toStdString();
+
+        WriteAll(home.file(QStringLiteral("box.par")), "D;1;" + longValue.toLatin1() + "\r\nD;1;second\r\n");
+        run = RunTagora({labelPath}, home.path());
+        ASSERT_TRUE(run.finished) << port.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << port.toStdString() << ": " << run.err.toStdString();
+        EXPECT_EQ(ErrLines(run).size(), 1) << port.toStdString() << ": " << run.err.toStdString();
+    }
 }
 
 TEST(CommandLineProgram, HelpVersionUsageAndEditor)

@@ -110,6 +110,41 @@ inline int RefusingPort()
     return ntohs(a.sin_port);
 }
 
+// A network printer that accepts the connection and then reads nothing:
+// its receive window is a couple of kilobytes, so a job of a few more stays
+// in the sender's queue and closing the port finds it undelivered.
+class DeafListener {
+public:
+    DeafListener()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int small = 2048;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_fd, 4) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+    }
+    ~DeafListener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_fd >= 0; }
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 // Every byte value, repeated to `size` bytes.
 inline QByteArray AllByteValues(int size)
 {

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,9 +53,18 @@ TEST_F(HomeTest, UnwritableFileAsksRetryOnFirstWrite)
     TThermalPrinter p(dir.filePath("no/such/folder/job.prn"));
     p.OpenPort();
     EXPECT_TRUE(prompter->prompts.empty());
-    EXPECT_THROW(p.Send("x"), TagoraError);
+    // The missing folder is named in the question and in the error.
+    const QString text =
+        GetLangText("strNoPrinterConnection") + " (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")";
+    try {
+        p.Send("x");
+        ADD_FAILURE() << "no error raised";
+    } catch (const TagoraError& e) {
+        EXPECT_EQ(e.text(), text);
+    }
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_EQ(prompter->prompts[0].kind, "retryCancel");
+    EXPECT_EQ(prompter->prompts[0].text, text);
 }
 
 TEST_F(HomeTest, MissingDevicePathsAreNeverCreated)
@@ -66,7 +77,9 @@ TEST_F(HomeTest, MissingDevicePathsAreNeverCreated)
     p.OpenPort();
     EXPECT_FALSE(p.IsOpen());
     ASSERT_EQ(prompter->prompts.size(), 1u);
-    EXPECT_EQ(prompter->prompts[0].text, GetLangText("strChosenPortIsBusy") + ": " + serial + ".");
+    // Missing, not busy: the system's reason follows the program's text.
+    EXPECT_EQ(prompter->prompts[0].text, GetLangText("strPortNotOpened") + ": " + serial + " ("
+                                             + QString::fromLocal8Bit(std::strerror(ENOENT)) + ").");
     p.SetPort(printer);
     p.OpenPort();
     EXPECT_FALSE(p.IsOpen());

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -215,14 +217,23 @@ TEST_F(SerialTest, BusyOrMissingPortIsReportedThenWritesAskRetry)
     const int holder = ::open(QFile::encodeName(pty->a()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     const QString busy = GetLangText("strChosenPortIsBusy");
+    const QString notOpened = GetLangText("strPortNotOpened");
     ASSERT_FALSE(busy.isEmpty());
-    for (const QString name : {QStringLiteral("COM3:"), QStringLiteral("COM4:"), QStringLiteral("COM0:")}) {
+    // Only a line another holder has is busy; the others keep the system's reason.
+    const struct {
+        QString name, text;
+    } cases[] = {
+        {QStringLiteral("COM3:"), busy + ": COM3:."},
+        {QStringLiteral("COM4:"), notOpened + ": COM4: (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")."},
+        {QStringLiteral("COM0:"), notOpened + ": COM0: (no device)."},
+    };
+    for (const auto& [name, text] : cases) {
         prompter->prompts.clear();
         TThermalPrinter p(name);
         p.OpenPort();
         EXPECT_FALSE(p.IsOpen()) << name.toStdString();
         ASSERT_EQ(prompter->prompts.size(), 1u);
-        EXPECT_EQ(prompter->prompts[0].text, busy + ": " + name + ".");
+        EXPECT_EQ(prompter->prompts[0].text, text);
         EXPECT_THROW(p.Send("x"), TagoraError);
         ASSERT_EQ(prompter->prompts.size(), 2u);
         EXPECT_EQ(prompter->prompts[1].kind, "retryCancel");
@@ -242,4 +253,68 @@ TEST_F(SerialTest, TerminalPathIsASerialLine)
     EXPECT_EQ(ReadFar(far, 4), QByteArray("\x02L\r\n"));
     p.ClosePort();
     ::close(far);
+}
+
+namespace {
+
+// Reads the far side of a line that nobody read until the operator first
+// answers Retry; any later question is answered Cancel.
+class DeafLinePrompter : public RecordingPrompter {
+public:
+    DeafLinePrompter(int master, int expected) : m_master(master), m_expected(expected) {}
+    ~DeafLinePrompter() override { Join(); }
+    Answer retryCancel(const QString& caption, const QString& text) override
+    {
+        RecordingPrompter::retryCancel(caption, text);
+        if (m_reader.joinable())
+            return Answer::Cancel;
+        m_reader = std::thread([this] { m_got = ReadFar(m_master, m_expected, 60000); });
+        return Answer::Retry;
+    }
+    QByteArray Join()
+    {
+        if (m_reader.joinable())
+            m_reader.join();
+        return m_got;
+    }
+
+private:
+    int m_master;
+    int m_expected;
+    std::thread m_reader;
+    QByteArray m_got;
+};
+
+}  // namespace
+
+// A printer that stops taking data: the far side of a pseudo-terminal that
+// is not read. A pty has no modem lines, so a printer holding CTS low cannot
+// be staged; a line whose buffers are full stalls the writer the same way.
+TEST_F(HomeTest, StalledSerialLineAsksRetryAndRetrySendsEachByteOnce)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString line = QString::fromLocal8Bit(::ptsname(master));
+    // Far more than the line and its buffers hold, in chunks of the default
+    // 12000 bytes, each of whose write budget alone is twenty minutes.
+    const QByteArray data = AllByteValues(1 << 20);
+    auto prompter = std::make_shared<DeafLinePrompter>(master, data.size());
+    auto previous = InstallPrompter(prompter);
+    {
+        TThermalPrinter p(line);
+        p.OpenPort();
+        EXPECT_TRUE(p.IsOpen());
+        p.Send(data);
+        EXPECT_TRUE(p.ClosePort());
+    }
+    InstallPrompter(previous);
+    const QByteArray got = prompter->Join();
+    ::close(master);
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].kind, "retryCancel");
+    EXPECT_EQ(prompter->prompts[0].text, GetLangText("strNoPrinterConnection") + " (write time-out)");
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == data) << "the printer got some bytes twice or lost some";
 }

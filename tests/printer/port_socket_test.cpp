@@ -6,6 +6,8 @@
 #include "settings/lang_resource.h"
 #include "support/test_env.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -99,7 +101,9 @@ TEST_F(HomeTest, RefusedConnectionAsksRetryAndRetryReconnects)
     InstallPrompter(previous);
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_EQ(prompter->prompts[0].kind, "retryCancel");
-    EXPECT_EQ(prompter->prompts[0].text, GetLangText("strNoPrinterConnection"));
+    // The refusal is named after the program's own text.
+    EXPECT_EQ(prompter->prompts[0].text,
+              GetLangText("strNoPrinterConnection") + " (" + QString::fromLocal8Bit(std::strerror(ECONNREFUSED)) + ")");
     ASSERT_TRUE(prompter->listener && prompter->listener->ok());
     const auto got = prompter->listener->waitForConnections(1);
     ASSERT_EQ(got.size(), 1u);

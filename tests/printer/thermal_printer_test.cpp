@@ -110,7 +110,7 @@ TEST_F(DriverTest, WritesInChunksOfThePortBufferSize)
     EXPECT_EQ(log.writes.size(), 2u);  // no empty remainder
 }
 
-TEST_F(DriverTest, RetryWritesTheSameChunkAgainFromItsStart)
+TEST_F(DriverTest, RetrySendsOnlyWhatThePortDidNotTake)
 {
     TThermalPrinter p(QStringLiteral("COM1:"));
     ScriptedPort* port = Attach(p, 12000);
@@ -123,11 +123,14 @@ TEST_F(DriverTest, RetryWritesTheSameChunkAgainFromItsStart)
     EXPECT_EQ(prompter->prompts[0].kind, "retryCancel");
     EXPECT_EQ(prompter->prompts[0].caption, GetLangText("strError"));
     EXPECT_EQ(prompter->prompts[0].text, GetLangText("strNoPrinterConnection"));
+    // The second chunk went out 5000 bytes in: the retries carry on from
+    // there, the chunk boundaries stay, and the printer gets every byte once.
     ASSERT_EQ(log.writes.size(), 5u);
     EXPECT_EQ(log.writes[1], data.mid(12000, 12000));
-    EXPECT_EQ(log.writes[2], data.mid(12000, 12000));
-    EXPECT_EQ(log.writes[3], data.mid(12000, 12000));
+    EXPECT_EQ(log.writes[2], data.mid(17000, 7000));
+    EXPECT_EQ(log.writes[3], data.mid(17000, 7000));
     EXPECT_EQ(log.writes[4], data.mid(24000));
+    EXPECT_EQ(log.accepted, data);
 }
 
 TEST_F(DriverTest, CancelClosesThePortAndRaisesNoConnection)
