@@ -86,8 +86,10 @@ void TMDIChild::closeEvent(QCloseEvent* event)
                                             m_label->FileName,
                                             GetLangText(QStringLiteral("strLabelFiles")) + QStringLiteral(" (*.tgl)"));
     });
-    if (mayClose)
+    if (mayClose) {
+        emit closing();
         event->accept();
+    }
     else
         event->ignore();
 }

@@ -22,6 +22,10 @@ public:
     // Window title from the label's file name, with a mark while changed.
     void UpdateTitle();
 
+Q_SIGNALS:
+    // The window agreed to close: its label's defaults may be taken.
+    void closing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
