@@ -15,6 +15,7 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QUndoStack>
 #include <algorithm>
@@ -66,12 +67,12 @@ TLabelSurface::TLabelSurface(TLabel& label, QWidget* parent) : QWidget(parent), 
     connect(&n, &TLabelNotifier::objectChanged, this, &TLabelSurface::ObjectChanged);
     connect(&n, &TLabelNotifier::objectsReordered, this, [this] {
         Track();
-        update();
+        InvalidateSheet();
     });
     connect(&n, &TLabelNotifier::labelPropertiesChanged, this, [this] {
         CancelDrag();
         FitToLabel();
-        update();
+        InvalidateSheet();
     });
     FitToLabel();
 }
@@ -86,7 +87,7 @@ void TLabelSurface::Track()
 void TLabelSurface::ObjectAdded(int index)
 {
     m_known.insert(m_known.begin() + index, m_label.Objects()[size_t(index)].get());
-    update();
+    InvalidateSheet();
 }
 
 void TLabelSurface::ObjectRemoved(int index)
@@ -99,7 +100,7 @@ void TLabelSurface::ObjectRemoved(int index)
         m_selection.erase(it);
         emit selectionChanged();
     }
-    update();
+    InvalidateSheet();
 }
 
 void TLabelSurface::ObjectChanged(int index)
@@ -108,7 +109,7 @@ void TLabelSurface::ObjectChanged(int index)
     TThermalObject* now = m_label.Objects()[size_t(index)].get();
     m_known[size_t(index)] = now;
     std::replace(m_selection.begin(), m_selection.end(), before, now);
-    update();
+    InvalidateSheet();
 }
 
 void TLabelSurface::FitToLabel()
@@ -123,7 +124,7 @@ void TLabelSurface::SetZoom(double zoom)
     CancelDrag();
     m_zoom = zoom;
     FitToLabel();
-    update();
+    InvalidateSheet();
 }
 
 QRect TLabelSurface::FrameOf(const TThermalObject& o) const
@@ -321,7 +322,7 @@ void TLabelSurface::SwitchSide()
     for (const auto& o : m_label.Objects())
         o->ShowOnCurrentSide();
     m_selection.clear();
-    update();
+    InvalidateSheet();
     emit selectionChanged();
 }
 
@@ -573,34 +574,62 @@ void TLabelSurface::keyPressEvent(QKeyEvent* event)
 
 // ---- painting -----------------------------------------------------------------
 
-void TLabelSurface::paintEvent(QPaintEvent*)
+void TLabelSurface::InvalidateSheet()
 {
+    m_sheetValid = false;
+    update();
+}
+
+void TLabelSurface::paintEvent(QPaintEvent* event)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_sheetValid || m_sheet.size() != size() * ratio) {
+        m_sheet = QImage(size() * ratio, QImage::Format_RGB32);
+        m_sheet.setDevicePixelRatio(ratio);
+        m_sheet.fill(Qt::white);
+        QPainter sheet(&m_sheet);
+        PaintLabel(sheet, m_label, m_zoom, m_label.CurrentSide);
+        DrawGrid(sheet, Qt::black, size(), m_zoom);
+        m_sheetValid = true;
+    }
     QPainter painter(this);
-    PaintLabel(painter, m_label, m_zoom, m_label.CurrentSide);
-    DrawGrid(painter, Qt::black, size(), m_zoom);
+    painter.drawImage(event->rect(), m_sheet, QRectF(QPointF(event->rect().topLeft()) * ratio,
+                                                      QSizeF(event->rect().size()) * ratio));
 
     const bool dragging = m_drag == Drag::Move || m_drag == Drag::Resize;
     const bool multi = m_selection.size() > 1;
-    painter.setBrush(Qt::NoBrush);
+    // Collected and drawn in two calls: a select-all of a busy label has
+    // thousands of frames, and a drag repaints them all many times a second.
+    QList<QRect> outlines, squares, handles;
     for (TThermalObject* o : m_selection) {
-        if (o->Side != m_label.CurrentSide)
+        // The ghost stands in for the frame while resizing.
+        if (o->Side != m_label.CurrentSide || m_drag == Drag::Resize)
             continue;
         const QRect frame = FrameOf(*o);
-        if (m_drag == Drag::Resize)
-            continue;  // the ghost stands in for the frame while resizing
-        painter.setPen(Qt::red);
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
-        if (multi && !dragging)
-            for (int corner : {hTopLeft, hTopRight, hBottomRight, hBottomLeft}) {
-                const QRect h = HandleRect(frame, corner);
-                const QPoint inside(corner == hTopLeft || corner == hBottomLeft ? frame.left() : frame.right() - 4,
-                                    corner == hTopLeft || corner == hTopRight ? frame.top() : frame.bottom() - 4);
-                painter.fillRect(QRect(inside, h.size()), Qt::red);
-            }
+        if (!frame.adjusted(-kHandleSize, -kHandleSize, kHandleSize, kHandleSize).intersects(event->rect()))
+            continue;
+        // The 1-pixel outline as four thin fills: solid fills are the raster
+        // engine's fastest path.
+        const int w = frame.width(), h = frame.height();
+        outlines << QRect(frame.left(), frame.top(), w, 1) << QRect(frame.left(), frame.top() + h - 1, w, 1)
+                 << QRect(frame.left(), frame.top(), 1, h) << QRect(frame.left() + w - 1, frame.top(), 1, h);
+        if (multi && !dragging) {
+            const int right = frame.left() + frame.width() - kHandleSize;
+            const int bottom = frame.top() + frame.height() - kHandleSize;
+            for (QPoint corner : {frame.topLeft(), QPoint(right, frame.top()), QPoint(right, bottom),
+                                  QPoint(frame.left(), bottom)})
+                squares << QRect(corner, QSize(kHandleSize, kHandleSize));
+        }
         if (!multi && !dragging)
             for (int kind = 0; kind < kHandleCount; ++kind)
-                painter.fillRect(HandleRect(frame, kind), Qt::blue);
+                handles << HandleRect(frame, kind);
     }
+    for (const QRect& r : std::as_const(outlines))
+        painter.fillRect(r, Qt::red);
+    for (const QRect& r : std::as_const(squares))
+        painter.fillRect(r, Qt::red);
+    for (const QRect& r : std::as_const(handles))
+        painter.fillRect(r, Qt::blue);
     if (dragging && m_moved) {
         painter.setPen(Qt::red);
         for (const QRect& g : m_ghosts)

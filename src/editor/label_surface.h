@@ -5,6 +5,7 @@
 // repaints because the label's notifier told it something changed.
 #include "model/thermal_object.h"
 
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <memory>
@@ -59,6 +60,11 @@ public:
     void SendToBack();
     void EditProperties();
     void SwitchSide();
+    // The picture of the sheet is kept between repaints (a drag repaints
+    // many times a second, and a busy label takes long to paint). Edits
+    // drop it by themselves; whoever changes objects another way (a print
+    // run refreshing values, the grid dialog) calls this.
+    void InvalidateSheet();
     // Arrow-key move of the selection; one undo record per call.
     void MoveSelection(int key, bool shift);
 
@@ -109,4 +115,7 @@ private:
     int m_handle = -1;
     QRect m_start;
     std::vector<QRect> m_frames, m_ghosts;
+
+    QImage m_sheet;
+    bool m_sheetValid = false;
 };

@@ -614,6 +614,8 @@ void TMainForm::Print()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EtykietaDrukujClick(child->Label(), GlobalPrintState(), interaction);
     QApplication::restoreOverrideCursor();
+    // Printing refreshes counters, dates and database values in place.
+    child->Surface().InvalidateSheet();
     statusBar()->clearMessage();
 }
 
