@@ -3,6 +3,7 @@
 #include "core/program_folder.h"
 #include "core/rounding.h"
 #include "editor/editor_grid.h"
+#include "editor/layout_tools.h"
 #include "editor/object_clipboard.h"
 #include "editor/selection_frame.h"
 #include "model/bitmap_picture.h"
@@ -192,6 +193,76 @@ void TLabelSurface::CommitFrames(const std::vector<std::pair<TThermalObject*, QR
     undo.beginMacro(text);
     for (auto& [index, copy] : edits)
         m_label.ReplaceObject(index, std::move(copy));
+    undo.endMacro();
+}
+
+void TLabelSurface::CommitBoxes(const std::vector<std::pair<TThermalObject*, std::array<int, 4>>>& boxes,
+                                const QString& text)
+{
+    std::vector<std::pair<int, std::unique_ptr<TThermalObject>>> edits;
+    for (const auto& [object, box] : boxes) {
+        std::unique_ptr<TThermalObject> copy = object->Clone();
+        copy->SetBoundsMM(box[0], box[1], box[2], box[3]);
+        if (!SameBox(*copy, *object))
+            edits.emplace_back(m_label.IndexOf(object), std::move(copy));
+    }
+    if (edits.empty())
+        return;
+    QUndoStack& undo = m_label.UndoStack();
+    undo.beginMacro(text);
+    for (auto& [index, copy] : edits)
+        m_label.ReplaceObject(index, std::move(copy));
+    undo.endMacro();
+}
+
+QPoint TLabelSurface::MoveAll(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return {};
+    std::vector<LayoutBox> all;
+    for (TThermalObject* o : m_known)
+        all.push_back({o->LeftMM, o->TopMM, o->WidthMM, o->HeightMM});
+    const QPoint offset = LimitedMoveAllOffset(all, dx, dy, m_label.WidthMM, m_label.HeightMM);
+    std::vector<std::pair<TThermalObject*, std::array<int, 4>>> boxes;
+    // Objects in another colour stay put (they mark pre-printed areas).
+    for (TThermalObject* o : m_known)
+        if (o->Color == QColor(Qt::black))
+            boxes.push_back({o, {o->LeftMM + offset.x(), o->TopMM + offset.y(), o->WidthMM, o->HeightMM}});
+    CommitBoxes(boxes, QStringLiteral("move all"));
+    return offset;
+}
+
+void TLabelSurface::Align(int horizontal, int vertical)
+{
+    if (m_selection.empty())
+        return;
+    std::vector<LayoutBox> boxes;
+    for (TThermalObject* o : m_selection)
+        boxes.push_back({o->LeftMM, o->TopMM, o->WidthMM, o->HeightMM});
+    const std::vector<LayoutBox> aligned =
+        AlignedBoxes(boxes, horizontal, vertical, m_label.WidthMM, m_label.HeightMM);
+    std::vector<std::pair<TThermalObject*, std::array<int, 4>>> moved;
+    for (size_t i = 0; i < aligned.size(); ++i)
+        moved.push_back({m_selection[i], {aligned[i].left, aligned[i].top, aligned[i].width, aligned[i].height}});
+    CommitBoxes(moved, QStringLiteral("align"));
+}
+
+void TLabelSurface::SetObjectOrder(const QStringList& names)
+{
+    // Each named object goes to the end in turn, so the names end up in
+    // list order after any object the list does not name.
+    std::vector<TThermalObject*> order = m_known;
+    for (const QString& name : names)
+        if (TThermalObject* o = m_label.FindObject(name)) {
+            order.erase(std::find(order.begin(), order.end(), o));
+            order.push_back(o);
+        }
+    if (order == m_known)
+        return;
+    QUndoStack& undo = m_label.UndoStack();
+    undo.beginMacro(QStringLiteral("objects order"));
+    for (size_t i = 0; i < order.size(); ++i)
+        m_label.MoveObject(m_label.IndexOf(order[i]), int(i));
     undo.endMacro();
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,15 @@ public:
     // drop it by themselves; whoever changes objects another way (a print
     // run refreshing values, the grid dialog) calls this.
     void InvalidateSheet();
+    // Every black object by (dx, dy) tenths of a millimetre, shortened so
+    // that none leaves the label; one undo record. The applied offset.
+    QPoint MoveAll(int dx, int dy);
+    // The selected objects aligned by the two choices (AlignChoice); one
+    // undo record.
+    void Align(int horizontal, int vertical);
+    // The objects in the order of `names` (the first goes to the bottom);
+    // one undo record.
+    void SetObjectOrder(const QStringList& names);
     // Arrow-key move of the selection; one undo record per call.
     void MoveSelection(int key, bool shift);
 
@@ -96,6 +106,8 @@ private:
     void CreateObject(QRect rect);
     std::unique_ptr<TThermalObject> MakeToolObject(QRect rect);
     // Each object takes its frame: one undo record for them all.
+    // Each object gets its new box: one undo record for them all.
+    void CommitBoxes(const std::vector<std::pair<TThermalObject*, std::array<int, 4>>>& boxes, const QString& text);
     void CommitFrames(const std::vector<std::pair<TThermalObject*, QRect>>& frames, const QString& text);
     void InsertObjects(std::vector<std::unique_ptr<TThermalObject>> objects, const QString& text);
     QString NewObjectName() const;

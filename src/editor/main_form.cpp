@@ -7,6 +7,7 @@
 #include "editor/designer_print.h"
 #include "editor/editor_grid.h"
 #include "editor/label_surface.h"
+#include "editor/layout_dialogs.h"
 #include "editor/mdi_child.h"
 #include "editor/object_clipboard.h"
 #include "model/label.h"
@@ -299,6 +300,41 @@ void TMainForm::BuildMenus()
             (*it)->showMinimized();
     });
     on("HelpAboutItem", &TMainForm::About);
+    m_alignForm = new TAlignForm(this);
+    m_moveAllDlg = new TMoveAllDlg(this);
+    m_gridForm = new TGridForm(this);
+    on("EditMoveAllItem", [this] {
+        TMDIChild* child = ActiveChild();
+        if (!child)
+            return;
+        if (const std::optional<QPoint> offset = m_moveAllDlg->Run())
+            child->Surface().MoveAll(offset->x(), offset->y());
+    });
+    on("EditAlignItem", [this] {
+        TMDIChild* child = ActiveChild();
+        if (!child || child->Surface().Selection().empty())
+            return;
+        if (const auto choice = m_alignForm->Run())
+            child->Surface().Align(choice->first, choice->second);
+    });
+    on("EditObjectsOrderItem", [this] {
+        TMDIChild* child = ActiveChild();
+        if (!child)
+            return;
+        QStringList names;
+        for (const auto& o : child->Label().Objects())
+            names << o->ObjectName;
+        if (const std::optional<QStringList> order = RunObjectsOrderDialog(names, this))
+            child->Surface().SetObjectOrder(*order);
+    });
+    on("GridItem", [this] {
+        if (!m_gridForm->Run(EditorGrid()))
+            return;
+        TIniFile ini = TIniFile::Program();
+        WriteGridSettings(ini, EditorGrid());
+        for (TMDIChild* child : Children())
+            child->Surface().InvalidateSheet();
+    });
 
     // Redo has no menu entry of its own; the key takes back an undo.
     auto* redo = new QAction(this);
@@ -672,6 +708,10 @@ void TMainForm::UpdateMenuItems()
     enable("EditPasteItem", any && ClipboardHasObjects());
     enable("EditUndoItem", any && child->Label().UndoStack().canUndo());
     enable("EditSelectAllItem", any);
+    enable("EditMoveAllItem", any);
+    enable("EditObjectsOrderItem", any);
+    enable("GridItem", any);
+    enable("EditAlignItem", selected > 0);
 
     for (QAction* a : m_zoomGroup->actions())
         a->setChecked(any && a->data().toDouble() == child->Zoom());

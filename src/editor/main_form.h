@@ -11,8 +11,11 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class TAlignForm;
+class TGridForm;
 class TLabel;
 class TMDIChild;
+class TMoveAllDlg;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -67,6 +70,11 @@ private:
     QLabel* m_sidePanel = nullptr;
     QLabel* m_coordinates = nullptr;
     QLabel* m_dpiPanel = nullptr;
+
+    // Made once and reused; each resets its fields when run.
+    TAlignForm* m_alignForm = nullptr;
+    TMoveAllDlg* m_moveAllDlg = nullptr;
+    TGridForm* m_gridForm = nullptr;
 
     QStringList m_recent;
     QString m_lastFolder;
