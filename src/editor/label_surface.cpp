@@ -16,6 +16,7 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QUndoStack>
@@ -503,8 +504,37 @@ void TLabelSurface::ShowCoordinates(const QRect& r)
     emit coordinatesChanged(CoordinatesText(r.left(), r.top(), r.width(), r.height(), m_zoom));
 }
 
+void TLabelSurface::ShowObjectMenu(QPoint globalPos)
+{
+    QMenu menu(this);
+    const size_t selected = m_selection.size();
+    auto item = [&menu](const char* key, const QKeySequence& keys, auto slot, bool enabled) {
+        QAction* action = menu.addAction(GetLangText(QLatin1String(key)), keys);
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, slot);
+    };
+    item("strDuplicate", QKeySequence(QStringLiteral("Ctrl+D")), [this] { DuplicateSelected(); }, true);
+    item("strDelete", QKeySequence(QKeySequence::Delete), [this] { DeleteSelected(); }, true);
+    menu.addSeparator();
+    item("strBringToFront", QKeySequence(), [this] { BringToFront(); }, true);
+    item("strSendToBack", QKeySequence(), [this] { SendToBack(); }, true);
+    item("strAlignment", QKeySequence(), [this] { emit alignRequested(); }, true);
+    menu.addSeparator();
+    item("strProperties", QKeySequence(Qt::Key_Return), [this] { EditProperties(); },
+         selected == 1 && PropertyEditors::Has(ObjectType(m_selection.front()->Type)));
+    menu.exec(globalPos);
+}
+
 void TLabelSurface::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton && m_tool == toolArrow && m_drag == Drag::None) {
+        if (TThermalObject* hit = ObjectAt(event->position().toPoint())) {
+            if (std::find(m_selection.begin(), m_selection.end(), hit) == m_selection.end())
+                AddToSelection(hit, true);
+            ShowObjectMenu(event->globalPosition().toPoint());
+        }
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint p = event->position().toPoint();

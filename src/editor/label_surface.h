@@ -83,6 +83,8 @@ Q_SIGNALS:
     void selectionChanged();
     // A drawing tool was used: the tool bar goes back to the arrow.
     void toolFinished();
+    // The objects' pop-up menu asked for the alignment dialog.
+    void alignRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +103,7 @@ private:
     void ObjectChanged(int index);
     void FitToLabel();
     void CancelDrag();
+    void ShowObjectMenu(QPoint globalPos);
     TThermalObject* ObjectAt(QPoint point) const;
     void FinishBand(QPoint end);
     void CreateObject(QRect rect);

@@ -512,6 +512,7 @@ TMDIChild* TMainForm::AddChild(std::unique_ptr<TLabel> label)
     surface.SetTool(m_tool);
     connect(&surface, &TLabelSurface::coordinatesChanged, m_coordinates, &QLabel::setText);
     connect(&surface, &TLabelSurface::selectionChanged, this, &TMainForm::UpdateMenuItems);
+    connect(&surface, &TLabelSurface::alignRequested, this, [this] { Action(QStringLiteral("EditAlignItem"))->trigger(); });
     connect(&surface, &TLabelSurface::toolFinished, this, [this] {
         SetTool(toolArrow);
         m_actions.value(QStringLiteral("ArrowBtn"))->setChecked(true);

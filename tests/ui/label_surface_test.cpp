@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -320,6 +322,24 @@ TEST_F(LabelSurfaceTest, ZOrderCommandsReorderTheLabel)
     EXPECT_EQ(At(1)->ObjectName, QStringLiteral("Box1"));
     EXPECT_EQ(At(2)->ObjectName, QStringLiteral("Box0"));
     EXPECT_EQ(label.UndoStack().count(), 2);
+}
+
+TEST_F(LabelSurfaceTest, RightClickSelectsTheObjectAndItsMenuDeletes)
+{
+    AddBox();
+    AddBox(300, 250, 100, 100);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Usuń"))
+                action->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(surface.get(), Qt::RightButton, {}, QPoint(260, 220));
+    ASSERT_EQ(label.Objects().size(), 1u);
+    EXPECT_EQ(At(0)->ObjectName, QStringLiteral("Box0"));
+    EXPECT_EQ(label.UndoStack().count(), 1);
 }
 
 class CloseQueryTest : public ::testing::Test {
