@@ -14,7 +14,9 @@
 #include "settings/lang_resource.h"
 #include "ui/property_editors.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -332,8 +334,21 @@ void TLabelSurface::CutSelected()
 void TLabelSurface::Paste()
 {
     std::vector<std::unique_ptr<TThermalObject>> objects = TakeObjectsFromClipboard(m_label);
-    if (objects.empty())
+    if (objects.empty()) {
+        // A picture copied elsewhere becomes a picture object at the corner.
+        const QImage image = QGuiApplication::clipboard()->image();
+        if (image.isNull())
+            return;
+        std::unique_ptr<TThermalObject> picture = TBitmapPicture::CreateFromImage(&m_label, image);
+        if (!picture)
+            return;
+        picture->SetBoundsMM(0, 0, picture->WidthMM, picture->HeightMM);
+        picture->ObjectName.clear();
+        std::vector<std::unique_ptr<TThermalObject>> one;
+        one.push_back(std::move(picture));
+        InsertObjects(std::move(one), QStringLiteral("paste"));
         return;
+    }
     std::vector<const TThermalObject*> shifted;
     for (auto& o : objects) {
         o->SetBoundsMM(o->LeftMM + kCopyOffset, o->TopMM + kCopyOffset, o->WidthMM, o->HeightMM);

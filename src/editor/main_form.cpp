@@ -706,7 +706,7 @@ void TMainForm::UpdateMenuItems()
         enable(name, selected > 0);
     enable("EditPropertiesItem",
            selected == 1 && PropertyEditors::Has(ObjectType(child->Surface().Selection().front()->Type)));
-    enable("EditPasteItem", any && ClipboardHasObjects());
+    enable("EditPasteItem", any && ClipboardCanPaste());
     enable("EditUndoItem", any && child->Label().UndoStack().canUndo());
     enable("EditSelectAllItem", any);
     enable("EditMoveAllItem", any);

@@ -52,6 +52,12 @@ bool ClipboardHasObjects()
     return data && data->hasFormat(QLatin1String(kObjectsMimeType));
 }
 
+bool ClipboardCanPaste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && (data->hasFormat(QLatin1String(kObjectsMimeType)) || data->hasImage());
+}
+
 void PutObjectsOnClipboard(const std::vector<const TThermalObject*>& objects)
 {
     auto* data = new QMimeData;

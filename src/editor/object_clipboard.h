@@ -21,5 +21,7 @@ QByteArray ObjectsToXml(const std::vector<const TThermalObject*>& objects);
 std::vector<std::unique_ptr<TThermalObject>> ObjectsFromXml(const QByteArray& xml, TLabel& label);
 
 bool ClipboardHasObjects();
+// Objects or a picture: what a paste can take.
+bool ClipboardCanPaste();
 void PutObjectsOnClipboard(const std::vector<const TThermalObject*>& objects);
 std::vector<std::unique_ptr<TThermalObject>> TakeObjectsFromClipboard(TLabel& label);

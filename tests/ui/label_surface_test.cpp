@@ -275,6 +275,20 @@ TEST_F(LabelSurfaceTest, PastingThreeTimesStepsHalfAMillimetreEachTime)
     EXPECT_EQ(label.Objects().size(), 3u);
 }
 
+TEST_F(LabelSurfaceTest, PastedImageBecomesAPictureAtTheCorner)
+{
+    QImage image(40, 24, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(image);
+    surface->Paste();
+    ASSERT_EQ(label.Objects().size(), 1u);
+    EXPECT_EQ(At(0)->Type, otBitmapPicture);
+    EXPECT_EQ(At(0)->LeftMM, 0);
+    EXPECT_EQ(At(0)->TopMM, 0);
+    EXPECT_EQ(At(0)->ObjectName, QStringLiteral("Komponent 1"));
+    EXPECT_EQ(label.UndoStack().count(), 1);
+}
+
 TEST_F(LabelSurfaceTest, CopyLeavesTheLabelUnchanged)
 {
     AddBox();
