@@ -84,6 +84,20 @@ void BM_RepaintAt400(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintAt400)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The sheet painted anew at 100 %, for comparison with 400 %.
+void BM_RepaintAt100(benchmark::State& state)
+{
+    std::unique_ptr<TLabel> label = BusyLabel();
+    TLabelSurface surface(*label);
+    QImage image(surface.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        surface.InvalidateSheet();
+        surface.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RepaintAt100)->Unit(benchmark::kMillisecond);
+
 // The same with 1 000 objects of one kind: which kinds cost the time.
 void BM_RepaintKindAt400(benchmark::State& state)
 {
