@@ -3,6 +3,7 @@
 // and the question before closing, each checked on the label and its undo
 // history.
 #include "core/prompter.h"
+#include "editor/editor_grid.h"
 #include "editor/label_surface.h"
 #include "editor/mdi_child.h"
 #include "editor/selection_frame.h"
@@ -136,6 +137,21 @@ TEST_F(LabelSurfaceTest, RectangleNearTheRightEdgeAtFourHundredPercentStaysOnThe
     ASSERT_EQ(label.Objects().size(), 1u);
     EXPECT_EQ(At(0)->WidthMM, 100);
     EXPECT_EQ(At(0)->LeftMM + At(0)->WidthMM, label.WidthMM);
+}
+
+// With snapping on a 2 mm grid (16 pixels at zoom 1) a drawn box takes the
+// nearest grid lines for both corners, and a drag moves by whole steps.
+TEST_F(LabelSurfaceTest, SnappingPullsDrawnCornersAndDragsToTheGrid)
+{
+    const GridSettings saved = EditorGrid();
+    EditorGrid().snap = true;
+    surface->SetTool(toolRectangle);
+    Drag(surface.get(), QPoint(13, 20), QPoint(101, 70));
+    ASSERT_EQ(label.Objects().size(), 1u);
+    EXPECT_EQ(BoxOf(*At(0)), (Box{20, 20, 100, 60}));  // 16,16 to 96,64 pixels
+    Drag(surface.get(), QPoint(40, 40), QPoint(61, 45));
+    EXPECT_EQ(BoxOf(*At(0)), (Box{40, 20, 100, 60}));  // left 16 + 21 = 37 -> 32 pixels, top 21 -> 16
+    EditorGrid() = saved;
 }
 
 TEST_F(LabelSurfaceTest, JitterWithinTheDeadZoneMovesNothing)
