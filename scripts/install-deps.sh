@@ -19,6 +19,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   socat cups cups-client libsqliteodbc unixodbc python3-xlwt
   clang libclang-rt-14-dev poppler-utils
+  # the designer end to end: a virtual display, input events, a screenshot
+  xvfb xdotool imagemagick
 )
 
 missing=()

@@ -2,6 +2,10 @@
 #include "core/ini_file.h"
 #include "core/prompter.h"
 #include "core/catalogue.h"
+#include "editor/main_form.h"
+#include "editor/qt_prompter.h"
+#include "printing/parameter_apply.h"
+#include "printing/parameter_line.h"
 #include "printing/batch_print.h"
 #include "printing/command_line.h"
 #include "printing/png_export.h"
@@ -9,6 +13,7 @@
 #include "printing/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -36,6 +41,49 @@ int Finish(const StartupResult& result, const HiddenModePrompter& prompter)
     return result.exitCode;
 }
 
+// A command line that names a label and asks for nothing to print opens
+// that label in the designer; `labelPath` gets it.
+bool OpensInDesigner(const QString& argumentText, QString* labelPath)
+{
+    const ParameterSyntax syntax = ReadParameterContext(TIniFile::Program()).syntax;
+    if (IsHiddenMode(argumentText, syntax))
+        return false;
+    const ParameterLine line(argumentText, ParameterLayout::CommandLine, syntax);
+    if (line.FieldCount() == 0 || line.FieldCount() > 2 || QFileInfo(ParameterFilePath(line.LabelPath())).isFile())
+        return false;
+    *labelPath = line.LabelPath();
+    return true;
+}
+
+// Qt would abort without a window system to talk to; say what is missing.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int RunDesigner(int argc, char** argv, const QString& labelPath)
+{
+    if (!HasDisplay()) {
+        Print(stderr, QStringLiteral("tagora: the designer needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+                                     "print from the command line with 'LABEL;D;N;values...' or --print "
+                                     "(see 'tagora --help')\n"));
+        return kExitFailed;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tagora"));
+    QApplication::setApplicationVersion(QStringLiteral(TAGORA_VERSION));
+    MigrateOldSettingsFile();
+    WriteFactoryModelSections();
+    InstallPrompter(std::make_shared<QtPrompter>());
+    ApplyStartupSettings(TIniFile::Program(), GlobalPrintState());
+    TMainForm form;
+    form.showMaximized();
+    if (!labelPath.isEmpty())
+        form.OpenLabelFile(labelPath);
+    return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -55,10 +103,13 @@ int main(int argc, char** argv)
         Print(stderr, QStringLiteral("tagora: %1\n\n").arg(command.error) + UsageText());
         return kExitUsage;
     case CommandKind::Editor:
-        Print(stderr, QStringLiteral("tagora: the designer is not available in this build yet; "
-                                     "see 'tagora --help' for printing from the command line\n"));
-        return kExitUsage;
-    case CommandKind::ParameterLine:
+        return RunDesigner(argc, argv, QString());
+    case CommandKind::ParameterLine: {
+        QString labelPath;
+        if (OpensInDesigner(command.argumentText, &labelPath))
+            return RunDesigner(argc, argv, labelPath);
+        break;
+    }
     case CommandKind::Batch:
     case CommandKind::Png:
         break;

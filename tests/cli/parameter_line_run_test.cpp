@@ -278,11 +278,16 @@ TEST(CommandLineProgram, HelpVersionUsageAndEditor)
                     home.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("Usage:"));
-    // No designer yet: the program says so instead of waiting.
+    // The designer without a display: the program says so instead of waiting.
     run = RunTagora({}, home.path());
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("designer"));
+    // A label with nothing to print opens in the designer, which needs one too.
+    run = RunTagora({QStringLiteral(TAGORA_SOURCE_DIR "/resources/examples/dpl.tgl")}, home.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("display"));
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// The frame of the designer: menus, tool bars, status bar, recent files and
+// the label windows in a multi-document area. Every label command goes to
+// the active label window.
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class TAlignForm;
+class TGridForm;
+class TLabel;
+class TMDIChild;
+class TMoveAllDlg;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kRecentCount = 4;
+
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Opens a label (or brings its window to the front); false when it
+    // could not be read. An import reads an old file as a new label.
+    bool OpenLabelFile(const QString& path, bool import = false);
+    void AddRecentFile(const QString& path);
+    const QStringList& RecentFiles() const { return m_recent; }
+    TMDIChild* NewLabel();
+    TMDIChild* ActiveChild() const;
+    QList<TMDIChild*> Children() const;
+    void SetZoom(double zoom);
+    void UpdateMenuItems();
+    // An action by its component name (LabelNewItem, RectBtn, …).
+    QAction* Action(const QString& name) const;
+    QLabel* CoordinatesPanel() const { return m_coordinates; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildStatusBar();
+    void ReadSettings();
+    void WriteSettings();
+    void RebuildRecentItems();
+    TMDIChild* AddChild(std::unique_ptr<TLabel> label);
+    void ChildClosing(TMDIChild* child);
+    void Open();
+    void Save(bool askName);
+    void Print();
+    void SetTool(int tool);
+    void About();
+
+    QMdiArea* m_mdi = nullptr;
+    QMap<QString, QAction*> m_actions;
+    QActionGroup* m_zoomGroup = nullptr;
+    QActionGroup* m_toolGroup = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QMenu* m_databaseMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QList<QAction*> m_recentItems;
+    QLabel* m_statusLine = nullptr;
+    QLabel* m_sidePanel = nullptr;
+    QLabel* m_coordinates = nullptr;
+    QLabel* m_dpiPanel = nullptr;
+
+    // Made once and reused; each resets its fields when run.
+    TAlignForm* m_alignForm = nullptr;
+    TMoveAllDlg* m_moveAllDlg = nullptr;
+    TGridForm* m_gridForm = nullptr;
+
+    QStringList m_recent;
+    QString m_lastFolder;
+    int m_newLabelCounter = 0;
+    int m_defaultPrinter = -1;
+    int m_defaultWidth = 600, m_defaultHeight = 400;
+    int m_defaultPaper = 0;
+    int m_cutting = 0, m_cutNumber = 1;
+    int m_tool = 0;
+};
