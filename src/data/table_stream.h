@@ -1,0 +1,72 @@
+#pragma once
+// The form in which a reader child hands a table to the program: a file of
+// frames written with QDataStream. The program trusts nothing in it: every
+// length is checked against what the file holds before anything is
+// allocated for it.
+//
+//   magic, kind (table names | table | refusal)
+//   names:    QStringList
+//   refusal:  QString (the reader's message)
+//   table:    QString name, QStringList fields, then one frame per row
+//             (quint32 length, the row's QVariants), then kEndOfRows and
+//             the qint64 row count.
+#include "data/forward_dataset.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QStringList>
+#include <memory>
+
+namespace table_stream {
+
+constexpr quint32 kMagic = 0x54475254;  // "TGRT"
+constexpr quint32 kEndOfRows = 0xFFFFFFFFu;
+enum class Kind : quint32 { Names = 1, Table = 2, Refusal = 3 };
+constexpr QDataStream::Version kVersion = QDataStream::Qt_6_0;
+
+// Writer side (the child).
+class Writer {
+public:
+    // Throws TagoraError when the file cannot be created.
+    Writer(const QString& path, Kind kind);
+    QDataStream& stream() { return m_out; }
+    void writeRow(const QVariant* cells, int count);
+    // Ends the rows of a table; throws TagoraError when the file could not
+    // be written whole.
+    void finish(qint64 rows = -1);
+
+private:
+    QFile m_file;
+    QDataStream m_out;
+    QByteArray m_row;
+};
+
+// Reader side (the program). Each throws TagoraError naming `source` when
+// the file is not a whole reply of the expected kind.
+Kind ReadKind(QFile& file, const QString& source);
+QStringList ReadNames(QFile& file, const QString& source);
+QString ReadRefusal(QFile& file, const QString& source);
+
+}  // namespace table_stream
+
+// The table a child wrote, read forward from its file; the file goes with
+// the dataset.
+class StreamedTable : public ForwardDataset {
+public:
+    // `file` is open for reading and stands after the kind.
+    StreamedTable(std::unique_ptr<QFile> file, const QString& source);
+
+protected:
+    void restart() override;
+    bool skipRow() override;
+    bool fetchRow(QVariant* cells) override;
+
+private:
+    quint32 frameLength();
+
+    std::unique_ptr<QFile> m_file;
+    QString m_source;
+    qint64 m_firstRow = 0;  // file offset of the first row frame
+    qint64 m_rowsEnd = 0;   // file offset of kEndOfRows
+    int m_width = 0;
+};
