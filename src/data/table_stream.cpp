@@ -82,69 +82,65 @@ QString ReadRefusal(QFile& file, const QString& source)
 
 using namespace table_stream;
 
+namespace {
+
+constexpr int64_t kMarkEvery = 16;
+
+}  // namespace
+
 StreamedTable::StreamedTable(std::unique_ptr<QFile> file, const QString& source)
     : m_file(std::move(file)), m_source(source)
 {
+    m_size = m_file->size();
+    m_data = m_file->map(0, m_size);
+    if (!m_data)
+        Damaged(source);
     QDataStream in(m_file.get());
     in.setVersion(kVersion);
     QString name;
     QStringList fields;
     in >> name >> fields;
-    m_firstRow = m_file->pos();
-    // The row count stands at the end, after the marker.
-    const qint64 size = m_file->size();
-    quint32 marker = 0;
-    qint64 rows = -1;
-    if (in.status() == QDataStream::Ok && size - m_firstRow >= 12 && m_file->seek(size - 12)) {
-        in >> marker >> rows;
-    }
-    m_rowsEnd = size - 12;
-    // Each row takes at least its length word.
-    if (in.status() != QDataStream::Ok || marker != kEndOfRows || rows < 0 || rows > (m_rowsEnd - m_firstRow) / 4)
+    if (in.status() != QDataStream::Ok)
         Damaged(source);
-    m_width = int(fields.size());
-    m_file->seek(m_firstRow);
-    engineAtStart();
+    // Every frame is checked once here, so reading a row later never runs
+    // past the file.
+    qint64 at = m_file->pos();
+    int64_t rows = 0;
+    for (;;) {
+        const quint32 length = frameAt(at);
+        if (length == kEndOfRows)
+            break;
+        if (rows % kMarkEvery == 0)
+            m_marks.push_back(at);
+        at += 4 + qint64(length);
+        ++rows;
+    }
+    if (at + 12 != m_size || qFromBigEndian<qint64>(m_data + at + 4) != rows)
+        Damaged(source);
+    m_cells.resize(size_t(fields.size()));
     setTable(name, fields, rows);
 }
 
-void StreamedTable::restart()
+quint32 StreamedTable::frameAt(qint64 offset) const
 {
-    m_file->seek(m_firstRow);
-}
-
-quint32 StreamedTable::frameLength()
-{
-    const qint64 at = m_file->pos();
-    quint32 length = 0;
-    if (at + 4 > m_rowsEnd || m_file->read(reinterpret_cast<char*>(&length), 4) != 4)
-        return kEndOfRows;
-    // QDataStream writes big-endian.
-    length = qFromBigEndian(length);
-    if (qint64(length) > m_rowsEnd - at - 4)
+    if (offset + 4 > m_size)
+        Damaged(m_source);
+    const quint32 length = qFromBigEndian<quint32>(m_data + offset);
+    if (length != kEndOfRows && qint64(length) > m_size - offset - 4)
         Damaged(m_source);
     return length;
 }
 
-bool StreamedTable::skipRow()
+void StreamedTable::seekRow(int64_t row)
 {
-    const quint32 length = frameLength();
-    if (length == kEndOfRows)
-        return false;
-    return m_file->seek(m_file->pos() + length);
-}
-
-bool StreamedTable::fetchRow(QVariant* cells)
-{
-    const quint32 length = frameLength();
-    if (length == kEndOfRows)
-        return false;
-    const QByteArray bytes = m_file->read(length);
-    QDataStream row(bytes);
-    row.setVersion(kVersion);
-    for (int i = 0; i < m_width; ++i)
-        row >> cells[i];
-    if (bytes.size() != qsizetype(length) || row.status() != QDataStream::Ok)
+    qint64 at = m_marks[size_t(row / kMarkEvery)];
+    for (int64_t k = row % kMarkEvery; k > 0; --k)
+        at += 4 + qint64(frameAt(at));
+    const quint32 length = frameAt(at);
+    QDataStream cells(QByteArray::fromRawData(reinterpret_cast<const char*>(m_data + at + 4), qsizetype(length)));
+    cells.setVersion(kVersion);
+    for (QVariant& cell : m_cells)
+        cells >> cell;
+    if (cells.status() != QDataStream::Ok)
         Damaged(m_source);
-    return true;
 }

@@ -10,12 +10,13 @@
 //   table:    QString name, QStringList fields, then one frame per row
 //             (quint32 length, the row's QVariants), then kEndOfRows and
 //             the qint64 row count.
-#include "data/forward_dataset.h"
+#include "data/cursor_dataset.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace table_stream {
 
@@ -49,24 +50,27 @@ QString ReadRefusal(QFile& file, const QString& source);
 
 }  // namespace table_stream
 
-// The table a child wrote, read forward from its file; the file goes with
-// the dataset.
-class StreamedTable : public ForwardDataset {
+// The table a child wrote, read from its file mapped into memory. Opening
+// checks every frame against the file and notes where every few rows
+// begin, so any row is a short walk from a note and no move reads the
+// table again.
+class StreamedTable : public CursorDataset {
 public:
-    // `file` is open for reading and stands after the kind.
+    // `file` is open for reading and stands after the kind. Throws
+    // TagoraError naming `source` when the reply is not whole.
     StreamedTable(std::unique_ptr<QFile> file, const QString& source);
 
 protected:
-    void restart() override;
-    bool skipRow() override;
-    bool fetchRow(QVariant* cells) override;
+    void seekRow(int64_t row) override;
+    QVariant cell(int column) const override { return m_cells[size_t(column)]; }
 
 private:
-    quint32 frameLength();
+    quint32 frameAt(qint64 offset) const;
 
     std::unique_ptr<QFile> m_file;
     QString m_source;
-    qint64 m_firstRow = 0;  // file offset of the first row frame
-    qint64 m_rowsEnd = 0;   // file offset of kEndOfRows
-    int m_width = 0;
+    const uchar* m_data = nullptr;
+    qint64 m_size = 0;
+    std::vector<qint64> m_marks;  // file offset of row k × kMarkEvery
+    std::vector<QVariant> m_cells;  // of the current row
 };
