@@ -30,7 +30,8 @@ void WriteTable(Dataset& table, const QString& replyPath)
 {
     Writer out(replyPath, Kind::Table);
     const int width = int(table.fieldNames().size());
-    out.stream() << table.tableName() << table.fieldNames();
+    out.writeText(table.tableName());
+    out.writeNames(table.fieldNames());
     std::vector<QVariant> cells(static_cast<size_t>(width));
     qint64 rows = 0;
     for (table.first(); !table.eof(); table.next(), ++rows) {
@@ -55,7 +56,7 @@ int RunTableReaderChild(int argc, char** argv)
     try {
         if (names) {
             Writer out(reply, Kind::Names);
-            out.stream() << Names(kind, path);
+            out.writeNames(Names(kind, path));
             out.finish();
         } else {
             auto dataset = Open(kind, path, QString::fromUtf8(argv[4]), qstrcmp(argv[5], "1") == 0);
@@ -65,7 +66,7 @@ int RunTableReaderChild(int argc, char** argv)
     } catch (const TagoraError& e) {
         try {
             Writer out(reply, Kind::Refusal);
-            out.stream() << e.text();
+            out.writeText(e.text());
             out.finish();
         } catch (const TagoraError&) {
             return 2;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 
+#include <QDateTime>
 #include <QtEndian>
 
 namespace table_stream {
@@ -11,6 +12,109 @@ namespace {
 [[noreturn]] void Damaged(const QString& source)
 {
     throw TagoraError(QStringLiteral("The file %1 could not be read: the reader's reply is incomplete").arg(source));
+}
+
+// The kinds of value a table's cell holds.
+enum class Cell : quint8 { Null, Bool, Integer, Real, Text, Date, Time, DateTime };
+
+void WriteCell(QDataStream& out, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        out << quint8(Cell::Null);
+        break;
+    case QMetaType::Bool:
+        out << quint8(Cell::Bool) << v.toBool();
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        out << quint8(Cell::Integer) << qint64(v.toLongLong());
+        break;
+    case QMetaType::Double:
+        out << quint8(Cell::Real) << v.toDouble();
+        break;
+    case QMetaType::QDate:
+        out << quint8(Cell::Date) << qint64(v.toDate().toJulianDay());
+        break;
+    case QMetaType::QTime:
+        out << quint8(Cell::Time) << qint32(v.toTime().msecsSinceStartOfDay());
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        out << quint8(Cell::DateTime) << qint64(dt.date().toJulianDay()) << qint32(dt.time().msecsSinceStartOfDay());
+        break;
+    }
+    default:
+        out << quint8(v.isNull() ? Cell::Null : Cell::Text);
+        if (!v.isNull())
+            out << v.toString();
+    }
+}
+
+QVariant ReadCell(QDataStream& in)
+{
+    quint8 type = 0;
+    in >> type;
+    switch (Cell(type)) {
+    case Cell::Null:
+        return QVariant();
+    case Cell::Bool: {
+        bool b = false;
+        in >> b;
+        return QVariant(b);
+    }
+    case Cell::Integer: {
+        qint64 n = 0;
+        in >> n;
+        return QVariant(qlonglong(n));
+    }
+    case Cell::Real: {
+        double d = 0;
+        in >> d;
+        return QVariant(d);
+    }
+    case Cell::Text: {
+        QString text;
+        in >> text;  // read in steps: never more than the bytes there are
+        return QVariant(text);
+    }
+    case Cell::Date: {
+        qint64 day = 0;
+        in >> day;
+        return QVariant(QDate::fromJulianDay(day));
+    }
+    case Cell::Time: {
+        qint32 ms = 0;
+        in >> ms;
+        return QVariant(QTime::fromMSecsSinceStartOfDay(ms));
+    }
+    case Cell::DateTime: {
+        qint64 day = 0;
+        qint32 ms = 0;
+        in >> day >> ms;
+        return QVariant(QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms)));
+    }
+    }
+    in.setStatus(QDataStream::ReadCorruptData);
+    return QVariant();
+}
+
+// Each name takes at least its length word: a count the bytes left cannot
+// hold is damage, found before anything is set aside for it.
+bool ReadNameList(QDataStream& in, qint64 bytesLeft, QStringList* names)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || qint64(count) > (bytesLeft - 4) / 4)
+        return false;
+    names->reserve(qsizetype(count));
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        in >> name;
+        names->append(name);
+    }
+    return in.status() == QDataStream::Ok;
 }
 
 }  // namespace
@@ -24,13 +128,20 @@ Writer::Writer(const QString& path, Kind kind) : m_file(path)
     m_out << kMagic << quint32(kind);
 }
 
+void Writer::writeNames(const QStringList& names)
+{
+    m_out << quint32(names.size());
+    for (const QString& name : names)
+        m_out << name;
+}
+
 void Writer::writeRow(const QVariant* cells, int count)
 {
     m_row.clear();
     QDataStream row(&m_row, QIODevice::WriteOnly);
     row.setVersion(kVersion);
     for (int i = 0; i < count; ++i)
-        row << cells[i];
+        WriteCell(row, cells[i]);
     m_out << quint32(m_row.size());
     m_out.writeRawData(m_row.constData(), int(m_row.size()));
 }
@@ -57,12 +168,10 @@ Kind ReadKind(QFile& file, const QString& source)
 
 QStringList ReadNames(QFile& file, const QString& source)
 {
-    // QDataStream checks every length it reads against the bytes left.
     QDataStream in(&file);
     in.setVersion(kVersion);
     QStringList names;
-    in >> names;
-    if (in.status() != QDataStream::Ok)
+    if (!ReadNameList(in, file.size() - file.pos(), &names))
         Damaged(source);
     return names;
 }
@@ -99,8 +208,8 @@ StreamedTable::StreamedTable(std::unique_ptr<QFile> file, const QString& source)
     in.setVersion(kVersion);
     QString name;
     QStringList fields;
-    in >> name >> fields;
-    if (in.status() != QDataStream::Ok)
+    in >> name;
+    if (in.status() != QDataStream::Ok || !ReadNameList(in, m_size - m_file->pos(), &fields))
         Damaged(source);
     // Every frame is checked once here, so reading a row later never runs
     // past the file.
@@ -140,7 +249,7 @@ void StreamedTable::seekRow(int64_t row)
     QDataStream cells(QByteArray::fromRawData(reinterpret_cast<const char*>(m_data + at + 4), qsizetype(length)));
     cells.setVersion(kVersion);
     for (QVariant& cell : m_cells)
-        cells >> cell;
+        cell = ReadCell(cells);
     if (cells.status() != QDataStream::Ok)
         Damaged(m_source);
 }

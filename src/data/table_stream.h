@@ -5,11 +5,14 @@
 // allocated for it.
 //
 //   magic, kind (table names | table | refusal)
-//   names:    QStringList
+//   names:    a list of texts (quint32 count, then each QString)
 //   refusal:  QString (the reader's message)
-//   table:    QString name, QStringList fields, then one frame per row
-//             (quint32 length, the row's QVariants), then kEndOfRows and
-//             the qint64 row count.
+//   table:    QString name, a list of field names, then one frame per row
+//             (quint32 length, the row's cells), then kEndOfRows and the
+//             qint64 row count.
+// A cell is a type byte and its value (see Cell in the .cpp); Qt's own
+// streaming of lists and variants is not used, since it sets aside room
+// for whatever count it reads before it reads a thing.
 #include "data/cursor_dataset.h"
 
 #include <QDataStream>
@@ -30,7 +33,8 @@ class Writer {
 public:
     // Throws TagoraError when the file cannot be created.
     Writer(const QString& path, Kind kind);
-    QDataStream& stream() { return m_out; }
+    void writeText(const QString& text) { m_out << text; }
+    void writeNames(const QStringList& names);
     void writeRow(const QVariant* cells, int count);
     // Ends the rows of a table; throws TagoraError when the file could not
     // be written whole.
