@@ -64,8 +64,6 @@ QString SignalReason(int signal, const Limits& limits)
     }
 }
 
-// Runs the child to its end; returns the reply file, open for reading and
-// past its kind, or throws.
 Limits LimitsFor(const QString& path)
 {
     const ReaderLimits& l = g_limits;
@@ -74,6 +72,8 @@ Limits LimitsFor(const QString& path)
             int(std::min<qint64>(l.maxSeconds, l.seconds + fileMb * l.secondsPerMb))};
 }
 
+// Runs the child to its end; returns the reply file, open for reading and
+// past its kind, or throws.
 std::unique_ptr<QFile> RunChild(const QStringList& arguments, const QString& path, Kind expected)
 {
     const Limits limits = LimitsFor(path);
