@@ -3,11 +3,10 @@
 #include "core/errors.h"
 #include "data/cursor_dataset.h"
 #include "data/dbf_dataset.h"
-#include "data/mdb_source.h"
+#include "data/isolated_reader.h"
 #include "data/odbc_source.h"
 #include "data/sqlite_dataset.h"
 #include "data/text_dataset.h"
-#include "data/xls_dataset.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -205,9 +204,9 @@ QStringList ListTables(const DataSource& source)
     case DataSourceKind::Embedded:
         return SqliteDataset::TableNames(source.path);
     case DataSourceKind::Access:
-        return MdbTableNames(source.path);
+        return IsolatedTableNames(IsolatedKind::Access, source.path);
     case DataSourceKind::Excel:
-        return XlsDataset::TableNames(source.path);
+        return IsolatedTableNames(IsolatedKind::Workbook, source.path);
     case DataSourceKind::Text:
         if (QFileInfo(source.path).isDir())
             return FolderTables(source.path, {QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.tab")});
@@ -238,15 +237,15 @@ std::unique_ptr<Dataset> OpenByKind(const DataSource& source, const QString& tab
     case DataSourceKind::Access: {
         QString name = table;
         if (name.isEmpty()) {
-            const QStringList tables = MdbTableNames(source.path);
+            const QStringList tables = IsolatedTableNames(IsolatedKind::Access, source.path);
             if (tables.isEmpty())
                 throw TagoraError(QStringLiteral("%1 holds no table").arg(source.path));
             name = tables.first();
         }
-        return OpenMdbTable(source.path, name);
+        return OpenIsolatedTable(IsolatedKind::Access, source.path, name, false);
     }
     case DataSourceKind::Excel:
-        return std::make_unique<XlsDataset>(source.path, table, source.header);
+        return OpenIsolatedTable(IsolatedKind::Workbook, source.path, table, source.header);
     case DataSourceKind::Text:
         return std::make_unique<TextDataset>(TableFile(source, table));
     case DataSourceKind::DBase:

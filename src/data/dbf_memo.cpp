@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -63,14 +64,17 @@ QByteArray DbfMemo::Read(uint32_t block)
         if (head.size() < 8)
             return QByteArray();
         const uint32_t length = qFromBigEndian<quint32>(head.constData() + 4);
-        return length > kMaxMemo ? QByteArray() : m_file.read(length);
+        // A memo cut short by the end of the file reads as far as it goes;
+        // nothing is set aside for bytes the file does not have.
+        return length > kMaxMemo ? QByteArray() : m_file.read(std::min<qint64>(length, m_file.bytesAvailable()));
     }
     case Kind::DBase4: {
         const QByteArray head = m_file.read(8);
         if (head.size() < 8)
             return QByteArray();
         const uint32_t length = qFromLittleEndian<quint32>(head.constData() + 4);
-        return length < 8 || length > kMaxMemo ? QByteArray() : m_file.read(length - 8);
+        return length < 8 || length > kMaxMemo ? QByteArray()
+                                               : m_file.read(std::min<qint64>(length - 8, m_file.bytesAvailable()));
     }
     case Kind::DBase3: {
         QByteArray text;

@@ -106,10 +106,16 @@ public:
             mdb_read_columns(m_def);
             // Counted by reading: the count in the table's header is not
             // kept exact by every program that writes these files.
+            // A damaged page chain can run in a circle: no table holds
+            // more rows than its file has pairs of bytes (each row has a
+            // two-byte entry in its page's row table).
+            const int64_t mostRows = QFileInfo(path).size() / 2;
             int64_t rows = 0;
             mdb_rewind_table(m_def);
             while (mdb_fetch_row(m_def))
-                ++rows;
+                if (++rows > mostRows)
+                    throw TagoraError(QStringLiteral("The table '%1' of %2 is damaged: it runs past the end of the file")
+                                          .arg(name, path));
 
             const unsigned columns = m_def->num_cols;
             const size_t bindSize = m_file.handle()->bind_size;
