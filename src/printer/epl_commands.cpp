@@ -5,10 +5,8 @@
 #include "core/code_page.h"
 #include "core/strformat.h"
 #include "model/barcode.h"
-#include "model/bitmap_picture.h"
 #include "model/line.h"
 #include "model/numerator.h"
-#include "model/text_tt.h"
 #include "printer/barcode_commands.h"
 #include "printer/language_commands.h"
 
@@ -56,19 +54,13 @@ QByteArray Recall(const TThermalObject& object, const ObjectCall& call, const QB
 
 QByteArray TrueType(TThermalObject& object, const ObjectCall& call)
 {
-    TTextTT& text = As<TTextTT>(object);
-    if (!text.Label())
-        return {};
-    text.Sent = true;
-    return Recall(text, call, text.MakeGraphicName(PrinterFamily::Epl, call.column, call.GraphicsNamePrefix()));
+    const QByteArray name = TrueTypeRecallName(object, PrinterFamily::Epl, call);
+    return name.isEmpty() ? QByteArray() : Recall(object, call, name);
 }
 
 QByteArray Picture(TThermalObject& object, const ObjectCall& call)
 {
-    TBitmapPicture& picture = As<TBitmapPicture>(object);
-    picture.PictureName = picture.MakePictureName(PrinterFamily::Epl);
-    picture.Sent = true;
-    return Recall(picture, call, picture.PictureName);
+    return Recall(object, call, PictureRecallName(object, PrinterFamily::Epl));
 }
 
 // ---- boxes and lines ---------------------------------------------------------

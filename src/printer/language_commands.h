@@ -40,6 +40,13 @@ Kind& As(TThermalObject& object)
     return static_cast<Kind&>(object);
 }
 
+// Languages that place a stored graphic by name: the name a TrueType text's
+// rendering is stored under for this copy (empty outside a label, where it
+// prints nothing), and a picture's name in printer memory, kept on the
+// picture. Both mark the object printed.
+QByteArray TrueTypeRecallName(TThermalObject& object, PrinterFamily family, const ObjectCall& call);
+QByteArray PictureRecallName(TThermalObject& object, PrinterFamily family);
+
 // The printer model of the object's label, 0 outside a label.
 int PrinterTypeOf(const TThermalObject& object);
 

@@ -1,6 +1,8 @@
 #include "printer/object_commands.h"
 
+#include "model/bitmap_picture.h"
 #include "model/label.h"
+#include "model/text_tt.h"
 #include "printer/language_commands.h"
 
 #include <array>
@@ -60,4 +62,21 @@ QByteArray ObjectCommands(PrinterFamily family, TThermalObject& object, const Ob
         return {};
     const KindCommands commands = kLanguages[language]->*kEntries[type];
     return commands ? commands(object, call) : QByteArray();
+}
+
+QByteArray TrueTypeRecallName(TThermalObject& object, PrinterFamily family, const ObjectCall& call)
+{
+    TTextTT& text = As<TTextTT>(object);
+    if (!text.Label())
+        return {};
+    text.Sent = true;
+    return text.MakeGraphicName(family, call.column, call.GraphicsNamePrefix());
+}
+
+QByteArray PictureRecallName(TThermalObject& object, PrinterFamily family)
+{
+    TBitmapPicture& picture = As<TBitmapPicture>(object);
+    picture.PictureName = picture.MakePictureName(family);
+    picture.Sent = true;
+    return picture.PictureName;
 }

@@ -6,10 +6,8 @@
 #include "core/code_page.h"
 #include "core/strformat.h"
 #include "model/barcode.h"
-#include "model/bitmap_picture.h"
 #include "model/line.h"
 #include "model/numerator.h"
-#include "model/text_tt.h"
 #include "printer/barcode_commands.h"
 #include "printer/language_commands.h"
 
@@ -63,19 +61,13 @@ QByteArray Recall(const TThermalObject& object, const ObjectCall& call, const QB
 
 QByteArray TrueType(TThermalObject& object, const ObjectCall& call)
 {
-    TTextTT& text = As<TTextTT>(object);
-    if (!text.Label())
-        return {};
-    text.Sent = true;
-    return Recall(text, call, text.MakeGraphicName(PrinterFamily::Tsc, call.column, call.GraphicsNamePrefix()));
+    const QByteArray name = TrueTypeRecallName(object, PrinterFamily::Tsc, call);
+    return name.isEmpty() ? QByteArray() : Recall(object, call, name);
 }
 
 QByteArray Picture(TThermalObject& object, const ObjectCall& call)
 {
-    TBitmapPicture& picture = As<TBitmapPicture>(object);
-    picture.PictureName = picture.MakePictureName(PrinterFamily::Tsc);
-    picture.Sent = true;
-    return Recall(picture, call, picture.PictureName);
+    return Recall(object, call, PictureRecallName(object, PrinterFamily::Tsc));
 }
 
 // ---- boxes and lines ---------------------------------------------------------

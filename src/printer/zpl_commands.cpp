@@ -5,11 +5,9 @@
 #include "core/code_page.h"
 #include "core/strformat.h"
 #include "model/barcode.h"
-#include "model/bitmap_picture.h"
 #include "model/date_time_text.h"
 #include "model/line.h"
 #include "model/numerator.h"
-#include "model/text_tt.h"
 #include "printer/barcode_commands.h"
 #include "printer/language_commands.h"
 
@@ -73,19 +71,13 @@ QByteArray Recall(const TThermalObject& object, const ObjectCall& call, const QB
 
 QByteArray TrueType(TThermalObject& object, const ObjectCall& call)
 {
-    TTextTT& text = As<TTextTT>(object);
-    if (!text.Label())
-        return {};
-    text.Sent = true;
-    return Recall(text, call, text.MakeGraphicName(PrinterFamily::Zpl, call.column, call.GraphicsNamePrefix()));
+    const QByteArray name = TrueTypeRecallName(object, PrinterFamily::Zpl, call);
+    return name.isEmpty() ? QByteArray() : Recall(object, call, name);
 }
 
 QByteArray Picture(TThermalObject& object, const ObjectCall& call)
 {
-    TBitmapPicture& picture = As<TBitmapPicture>(object);
-    picture.PictureName = picture.MakePictureName(PrinterFamily::Zpl);
-    picture.Sent = true;
-    return Recall(picture, call, picture.PictureName);
+    return Recall(object, call, PictureRecallName(object, PrinterFamily::Zpl));
 }
 
 // ---- boxes and lines (any colour prints black) -------------------------------
