@@ -1,6 +1,7 @@
 #include "model/label_document.h"
 
 #include "core/errors.h"
+#include "core/input_file.h"
 #include "core/program_folder.h"
 #include "core/prompter.h"
 #include "model/label.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -22,16 +22,17 @@ QString WithPath(const QString& key, const QString& path)
 
 bool ReadWholeFile(const QString& path, QByteArray* bytes)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         CurrentPrompter().message(WarningCaption(), WithPath(QStringLiteral("strFileNotFound"), path));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CurrentPrompter().message(WarningCaption(), WithPath(QStringLiteral("strFileNotFound"), path));
+    QString error;
+    if (!ReadInputFile(path, kMaxLabelFileBytes, bytes, &error)) {
+        CurrentPrompter().message(WarningCaption(),
+                                  WithPath(QStringLiteral("strFileNotFound"), path) + QStringLiteral(" (") + error
+                                      + QLatin1Char(')'));
         return false;
     }
-    *bytes = file.readAll();
     return true;
 }
 
@@ -164,24 +165,4 @@ bool LabelCloseQuery(TLabel& label, const std::function<QString()>& chooseSaveAs
     default:
         return false;
     }
-}
-
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    // commit() flushes to disk before it renames over the old file.
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
 }

@@ -85,14 +85,22 @@ bool HasDatabase(const TLabel& label)
 class BatchRun {
 public:
     BatchRun(const BatchOptions& options, PrintState& state) : m_options(options), m_state(state) {}
+    ~BatchRun() { m_state.Reservation = nullptr; }
 
     StartupResult Run()
     {
-        if (!QFileInfo(m_options.label).isFile())
+        if (!QFileInfo::exists(m_options.label))
             return Fail(QStringLiteral("label file not found: %1").arg(m_options.label));
-        if (!m_options.data.isEmpty() && !QFileInfo::exists(m_options.data))
-            return Fail(QStringLiteral("data file not found: %1").arg(m_options.data));
-        const LabelRunLock lock(m_options.label);
+        QString error;
+        if (!m_options.data.isEmpty()) {
+            if (!QFileInfo::exists(m_options.data))
+                return Fail(QStringLiteral("data file not found: %1").arg(m_options.data));
+            if (!CheckTableFile(m_options.data, &error))
+                return Fail(error);
+        }
+        StartupResult locked;
+        if (!TakeLabelRunLock(m_lock, m_options.label, m_state, &locked))
+            return locked;
         m_label = OpenLabel(m_options);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
@@ -107,22 +115,38 @@ public:
             return Fail(QStringLiteral("--records needs a label with a database; %1 has none").arg(m_options.label));
 
         Prepare();
-        // Whatever went out before a failure moved the counters; they are
-        // stored all the same, so no serial number is printed twice.
-        bool stopped = false;
+        // Every job reserves its serial numbers in the label file before it
+        // goes out; a label whose counters cannot be kept prints nothing.
+        m_store = std::make_unique<SavedCounterStore>(*m_label, m_touched);
+        if (!m_store->Open(&error))
+            return Fail(QStringLiteral("nothing was printed: %1").arg(error));
+        m_state.Reservation = m_store.get();
+        if (m_state.StopRequested)
+            return StoppedResult(QStringLiteral("nothing was printed"));
+        PathResult result = PathResult::Done;
         QString failure;
         try {
-            stopped = Print(records);
+            result = Print(records);
         } catch (const TagoraError& e) {
             failure = e.text();
         }
-        QString error;
-        if (!StoreSavedCounters(*m_label, m_touched, &error))
-            return Fail(QStringLiteral("the counters could not be stored: %1").arg(error));
-        if (!failure.isEmpty())
-            return Fail(failure);
-        if (stopped)
-            return {kExitInterrupted, QString()};
+        m_state.Reservation = nullptr;
+        if (result == PathResult::NotDelivered)
+            failure = QStringLiteral("the printer did not take the whole job");
+        if (!failure.isEmpty()) {
+            // What was reserved for the job that failed stays reserved: it
+            // may have reached the printer in part.
+            if (m_store->Failed())
+                return Fail(m_store->Error());
+            const QString skipped = m_store->Skipped();
+            return Fail(skipped.isEmpty() ? failure : failure + QStringLiteral("; ") + skipped);
+        }
+        // A print stopped between labels gives back what it reserved and
+        // did not use.
+        if (!m_store->Settle(&error))
+            return Fail(QStringLiteral("the labels were printed, but the counters could not be stored: %1").arg(error));
+        if (result == PathResult::Stopped)
+            return StoppedResult(QString());
         return {};
     }
 
@@ -144,17 +168,24 @@ private:
             m_state.FirstFastRecord = true;
     }
 
-    // True when a stop request ended the print.
-    bool Print(BatchRecords records)
+    PathResult Print(BatchRecords records)
     {
         TLabel& label = *m_label;
         const int quantity = m_options.quantity > 0 ? m_options.quantity : 1;
         // Files and devices are fed in large blocks; the printer driver
         // opens every other kind of port itself.
         QString error;
-        std::unique_ptr<PortDevice> gathered = OpenGatheredPort(label.ThermalPrinter().PortName, &error);
-        if (gathered)
+        const QString& port = label.ThermalPrinter().PortName;
+        std::unique_ptr<GatheredPort> gathered = OpenGatheredPort(port, &error);
+        if (!gathered && !error.isEmpty())
+            throw TagoraError(QStringLiteral("the port %1 cannot be opened: %2").arg(port, error));
+        if (gathered) {
+            // The counters are stored as each block leaves, not each record.
+            SavedCounterStore* store = m_store.get();
+            gathered->SetPassGuard([store] { return store->Commit(); });
+            store->SetCommitLater(true);
             label.ThermalPrinter().AttachPort(std::move(gathered));
+        }
 
         const bool live = ::isatty(STDERR_FILENO) == 1;
         if (records == BatchRecords::Current) {
@@ -166,8 +197,8 @@ private:
             m_state.Mode = RecordMode::CurrentRecord;
             m_state.PrintQuantity = quantity;
             const PathResult result = RunSingleJob(label, m_state);
-            progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped);
-            return result == PathResult::Stopped;
+            progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped, InterruptName());
+            return result;
         }
 
         Dataset* data = label.Data();
@@ -194,14 +225,17 @@ private:
         m_state.RecordQuantity = quantity;
         const PathResult result = RunRecordLoop(label, m_state, m_options.rangeFrom, m_options.rangeTo, 0);
         const int64_t done = std::min(table->Done(), std::max<int64_t>(0, to - from + 1));
-        progress.Finish(done, result == PathResult::Stopped);
-        return result == PathResult::Stopped;
+        progress.Finish(done, result == PathResult::Stopped, InterruptName());
+        return result;
     }
 
     const BatchOptions& m_options;
     PrintState& m_state;
-    std::unique_ptr<TLabel> m_label;
+    LabelRunLock m_lock;
     TouchedObjects m_touched;
+    // Outlives the label, whose port asks it before passing a block on.
+    std::unique_ptr<SavedCounterStore> m_store;
+    std::unique_ptr<TLabel> m_label;
 };
 
 }  // namespace

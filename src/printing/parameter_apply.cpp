@@ -141,7 +141,15 @@ LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const P
     // from a parameter line can go to any object, so every such job sends
     // its whole format.
     state.FirstFastRecord = true;
-    return RunSingleJob(label, state) == PathResult::Stopped ? LineOutcome::Stopped : LineOutcome::Printed;
+    switch (RunSingleJob(label, state)) {
+    case PathResult::Stopped:
+        return LineOutcome::Stopped;
+    case PathResult::NotDelivered:
+        return LineOutcome::NotDelivered;
+    case PathResult::Done:
+        break;
+    }
+    return LineOutcome::Printed;
 }
 
 LineOutcome ApplyBeforePrintLine(TLabel& label, const QString& firstLine, PrintState& state)

@@ -47,6 +47,8 @@ enum class LineOutcome {
     Assigned,  // values assigned; the line does not ask to print
     Printed,   // values assigned and the job sent
     Stopped,   // a stop request ended the job between two labels
+    NotDelivered,  // the job was sent, but the port reported on closing
+                   // that its last bytes did not get through
 };
 
 // The whole line: values, then, when its print field is "D", a job of its
@@ -55,6 +57,10 @@ enum class LineOutcome {
 // not a whole number throws TagoraError before anything changes.
 LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const ParameterContext& context,
                                PrintState& state, TouchedObjects* touched = nullptr);
+
+// The largest parameter file that is read (a few bytes a job: millions of
+// jobs).
+constexpr qint64 kMaxParameterFileBytes = 64 * 1024 * 1024;
 
 // The first line of a label's parameter file, applied by the print command
 // before an interactive print (Parameters/BeforePrint): a line without "D"

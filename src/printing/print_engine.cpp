@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/input_file.h"
 #include "core/prompter.h"
 #include "core/stored_path.h"
 #include "data/dataset.h"
@@ -37,14 +38,17 @@ bool ApplyBeforePrintParameters(TLabel& label, PrintState& state)
         return false;
     if (!TIniFile::Program().ReadBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), false))
         return false;
+    // Only a regular file is opened: a FIFO in its place would block the
+    // print for ever.
     QFile file(ParameterFilePath(label.FileName));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!CheckInputFile(file.fileName(), kMaxParameterFileBytes, nullptr) || !file.open(QIODevice::ReadOnly))
         return false;
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     const LineOutcome outcome = ApplyBeforePrintLine(label, DecodeUtf8OrCp1250(line), state);
-    return outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped;
+    return outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped
+        || outcome == LineOutcome::NotDelivered;
 }
 
 PrintDialogValues DialogFromLabel(TLabel& label, const PrintState& state)
