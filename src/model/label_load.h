@@ -38,7 +38,7 @@ bool OldSpeedCharacter(int character, bool version1, int printerType, uint8_t* s
 // with more is refused as a whole.
 constexpr int kMaxLabelObjects = 10000;
 // Throws TagoraError when a label already holds kMaxLabelObjects objects.
-void CheckRoomForObject(const TLabel& label, const QString& path);
+void CheckRoomForObject(const TLabel& label);
 
 // The object list of the record formats: a type code and the object's
 // record, until the end of the data. An unknown type code or a record that
