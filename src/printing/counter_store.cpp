@@ -12,6 +12,7 @@
 #include "model/thermal_object.h"
 #include "settings/lang_resource.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +73,12 @@ SavedCounterStore::~SavedCounterStore() = default;
 bool SavedCounterStore::Open(QString* error)
 {
     const QString& path = m_printed.FileName;
+    // A label without saved counters keeps nothing in its file, and prints
+    // even when its file could not be written or read back faithfully.
+    const auto& objects = m_printed.Objects();
+    if (std::none_of(objects.begin(), objects.end(),
+                     [](const auto& o) { return IsCounterLike(*o) && o->SaveValue; }))
+        return true;
     QByteArray bytes;
     QString why;
     if (!ReadInputFile(path, kMaxLabelFileBytes, &bytes, &why)) {
@@ -124,7 +131,7 @@ void SavedCounterStore::BeforeJob(TLabel& label, int64_t labels)
 
 bool SavedCounterStore::Commit()
 {
-    if (m_failed || !m_stored)
+    if (m_failed)
         return false;
     bool moved = false;
     for (const auto& [i, text] : m_wanted)
@@ -147,10 +154,6 @@ bool SavedCounterStore::Commit()
 
 bool SavedCounterStore::Settle(QString* error)
 {
-    if (!m_stored) {
-        *error = QStringLiteral("%1 was not read back").arg(m_printed.FileName);
-        return false;
-    }
     const Values now = CurrentValues(m_printed);
     bool moved = false;
     for (const auto& [i, text] : now)
@@ -180,6 +183,10 @@ QString SavedCounterStore::Skipped() const
 bool SavedCounterStore::Write(const Values& values, QString* error)
 {
     const QString& path = m_printed.FileName;
+    if (!m_stored) {
+        *error = QStringLiteral("%1 was not read back").arg(path);
+        return false;
+    }
     const auto& objects = m_stored->Objects();
     for (const auto& [i, text] : values)
         objects[i]->SetText(text);
