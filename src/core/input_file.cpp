@@ -22,25 +22,22 @@ int OpenChecked(const QString& path, qint64 maxBytes, qint64* size, QString* err
     // writer before the type could even be checked.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        *error = QStringLiteral("%1: %2").arg(path, ErrnoText(errno));
+        *error = ErrnoText(errno);
         return -1;
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0) {
-        *error = QStringLiteral("%1: %2").arg(path, ErrnoText(errno));
+        *error = ErrnoText(errno);
         ::close(fd);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        *error = QStringLiteral("%1 is not a regular file (a device, FIFO or folder is never read)").arg(path);
+        *error = QStringLiteral("not a regular file (a device, FIFO or folder is never read)");
         ::close(fd);
         return -1;
     }
     if (st.st_size > maxBytes) {
-        *error = QStringLiteral("%1 is too large: %2 bytes, at most %3 are accepted")
-                     .arg(path)
-                     .arg(qint64(st.st_size))
-                     .arg(maxBytes);
+        *error = QStringLiteral("too large: %1 bytes, at most %2 are accepted").arg(qint64(st.st_size)).arg(maxBytes);
         ::close(fd);
         return -1;
     }
@@ -76,7 +73,7 @@ bool ReadInputFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QStr
     for (;;) {
         if (done == data.size()) {
             if (done > maxBytes) {
-                *why = QStringLiteral("%1 is too large: more than %2 bytes").arg(path).arg(maxBytes);
+                *why = QStringLiteral("too large: more than %1 bytes").arg(maxBytes);
                 ::close(fd);
                 return false;
             }
@@ -91,7 +88,7 @@ bool ReadInputFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QStr
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            *why = QStringLiteral("%1: %2").arg(path, ErrnoText(errno));
+            *why = ErrnoText(errno);
             ::close(fd);
             return false;
         }

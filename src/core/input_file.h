@@ -8,7 +8,8 @@
 #include <QString>
 
 // Checks that `path` is a regular file of at most `maxBytes` bytes. False,
-// with the reason in `error`, otherwise. Opening never blocks.
+// with the reason in `error` (without the path), otherwise. Opening never
+// blocks.
 bool CheckInputFile(const QString& path, qint64 maxBytes, QString* error);
 
 // The same checks, then the whole file, read through the same handle so

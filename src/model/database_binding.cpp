@@ -220,7 +220,11 @@ bool CheckTableFile(const QString& path, QString* error)
     constexpr qint64 kMaxTextTableBytes = INT_MAX - 1;
     const QString ext = UpperExtension(path);
     const bool text = ext == QLatin1String("TXT") || ext == QLatin1String("CSV") || ext == QLatin1String("TAB");
-    return CheckInputFile(path, text ? kMaxTextTableBytes : std::numeric_limits<qint64>::max(), error);
+    QString why;
+    if (CheckInputFile(path, text ? kMaxTextTableBytes : std::numeric_limits<qint64>::max(), &why))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(path, why);
+    return false;
 }
 
 bool OpenLabelTableFile(TLabel& label, const QString& path)

@@ -29,8 +29,7 @@ bool ReadWholeFile(const QString& path, QByteArray* bytes)
     QString error;
     if (!ReadInputFile(path, kMaxLabelFileBytes, bytes, &error)) {
         CurrentPrompter().message(WarningCaption(),
-                                  WithPath(QStringLiteral("strFileNotFound"), path) + QStringLiteral(" (") + error
-                                      + QLatin1Char(')'));
+                                  WithPath(QStringLiteral("strFileNotFound"), path) + QStringLiteral(": ") + error);
         return false;
     }
     return true;

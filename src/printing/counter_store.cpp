@@ -82,7 +82,7 @@ bool SavedCounterStore::Open(QString* error)
     QByteArray bytes;
     QString why;
     if (!ReadInputFile(path, kMaxLabelFileBytes, &bytes, &why)) {
-        *error = why;
+        *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }
     m_stored = ReadStoredLabel(path, bytes, error);

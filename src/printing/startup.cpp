@@ -37,8 +37,11 @@ StartupResult Fail(const QString& message)
 QStringList ReadParameterFile(const QString& path, QString* error)
 {
     QByteArray bytes;
-    if (!ReadInputFile(path, kMaxParameterFileBytes, &bytes, error))
+    QString why;
+    if (!ReadInputFile(path, kMaxParameterFileBytes, &bytes, &why)) {
+        *error = QStringLiteral("%1: %2").arg(path, why);
         return {};
+    }
     QStringList lines = DecodeUtf8OrCp1250(bytes).split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))

@@ -123,6 +123,8 @@ TEST(BoundedInput, BadFilesEndTheRunAtOnceInLittleMemory)
     const Case cases[] = {
         {"16 MB of zeros as the label", print + QStringList{zeros} + toPort, "obiektów"},
         {"the same on a parameter line", {zeros + QStringLiteral(";D;1;x")}, "obiektów"},
+        {"the same drawn into a picture", {QStringLiteral("--png"), zeros, home.file(QStringLiteral("zeros.png"))},
+         "obiektów"},
         {"a FIFO as the label", print + QStringList{home.file(QStringLiteral("fifo.tgl"))} + toPort,
          "not a regular file"},
         {"/dev/zero as data", print + QStringList{label, QStringLiteral("--data"), QStringLiteral("/dev/zero")} + toPort,
