@@ -68,6 +68,7 @@ qint64 FdPort::write(const char* data, qint64 size)
         if (n > 0) {
             done += n;
             lastProgress = MonotonicMs();
+            m_broken = false;  // a retried write got through after all
             continue;
         }
         if (n < 0 && errno == EINTR)

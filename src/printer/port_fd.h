@@ -30,7 +30,7 @@ private:
     qint64 m_chunk;
     PortTimeouts m_timeouts;
     QString m_error;
-    bool m_broken = false;  // a write failed for good: nothing queued will leave
+    bool m_broken = false;  // the last write failed for good: nothing queued will leave
 };
 
 // Milliseconds on a monotonic clock.

@@ -14,6 +14,7 @@
 #include "printing/print_state.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@ const QString kNoDesigner = QStringLiteral("the designer is not available in thi
                                            "print with 'LABEL;D;N;values...' or --print (see --help)");
 
 constexpr int kDefaultLockTimeoutSeconds = 60;
+constexpr int kMaxLockTimeoutSeconds = 7 * 24 * 3600;
 
 StartupResult Fail(const QString& message)
 {
@@ -237,7 +239,7 @@ bool TakeLabelRunLock(LabelRunLock& lock, const QString& labelPath, const PrintS
 {
     const int seconds = TIniFile::Program().ReadInteger(QStringLiteral("Settings"), QStringLiteral("LabelLockTimeout"),
                                                         kDefaultLockTimeoutSeconds);
-    const int timeout = seconds >= 0 ? seconds : kDefaultLockTimeoutSeconds;
+    const int timeout = seconds >= 0 ? std::min(seconds, kMaxLockTimeoutSeconds) : kDefaultLockTimeoutSeconds;
     const auto waiting = [&] {
         const QByteArray line = QStringLiteral("tagora: another print of %1 is running; waiting up to %2 s\n")
                                     .arg(labelPath)
@@ -278,7 +280,7 @@ extern "C" void OnStopSignal(int signal)
     g_signal = signal;
     if (g_stopFlag)
         g_stopFlag->store(true);
-    // The next one of the kind is not asked twice.
+    // A second one of the kind ends the program at once.
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
