@@ -8,7 +8,6 @@
 #include "model/label_file.h"
 #include "settings/lang_resource.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {

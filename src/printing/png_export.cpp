@@ -11,7 +11,6 @@
 #include "printing/parameter_apply.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
