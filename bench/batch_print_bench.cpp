@@ -88,8 +88,9 @@ struct Binding {
     QString code = QStringLiteral("Kod");
 };
 
-// A label with a text and a Code 128 barcode from the record and a counter.
-void WriteLabel(const QString& path, int model, const Binding* bound)
+// A label with a text and a Code 128 barcode from the record and a counter
+// (one that counts and keeps its value in the label file when `saved`).
+void WriteLabel(const QString& path, int model, const Binding* bound, bool saved = false)
 {
     TLabel label;
     label.WidthMM = 600;
@@ -111,6 +112,10 @@ void WriteLabel(const QString& path, int model, const Binding* bound)
     counter->SetBoundsMM(20, 80, 300, 40);
     counter->SetText(QStringLiteral("000001"));
     counter->IsNumerator = true;
+    if (saved) {
+        counter->Step = 1;
+        counter->SaveValue = true;
+    }
     auto* code = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
     code->ObjectName = QStringLiteral("Kod");
     code->Field = bound ? bound->code : QString();
@@ -631,6 +636,63 @@ BENCHMARK(BM_PrintLastRecords)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// A print whose counter keeps its value reserves the serial numbers in the
+// label file before they go out: once per block to a file port, once per
+// record to a network printer (a loopback listener that takes everything).
+void BM_PrintTableSavedCounter(benchmark::State& state)
+{
+    const bool network = state.range(0) != 0;
+    const int records = int(state.range(1));
+    QTemporaryDir dir;
+    WriteTable(dir.filePath(QStringLiteral("rows.dat")), records);
+    const QString label = dir.filePath(QStringLiteral("rows.tgl"));
+    QString port = dir.filePath(QStringLiteral("out.prn"));
+    int listener = -1;
+    if (network) {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+        port = QStringLiteral("socket://127.0.0.1:%1").arg(ntohs(a.sin_port));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Binding table;
+        WriteLabel(label, 35, &table, true);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const pid_t pid = Spawn({QStringLiteral("--print"), label, QStringLiteral("--port"), port}, dir.path());
+        if (network) {
+            const int c = ::accept(listener, nullptr, nullptr);
+            char buf[65536];
+            while (c >= 0 && ::read(c, buf, sizeof buf) > 0) {
+            }
+            if (c >= 0)
+                ::close(c);
+        }
+        int status = 0;
+        WaitForChild(pid, &status);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("tagora failed");
+    }
+    if (listener >= 0)
+        ::close(listener);
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_PrintTableSavedCounter)
+    ->ArgNames({"network", "records"})
+    ->Args({0, 2000})
+    ->Args({1, 2000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // From starting the program to the first byte at a network printer.
 void BM_FirstByte(benchmark::State& state)

@@ -122,7 +122,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tagora"));
     QApplication::setApplicationVersion(QStringLiteral(TAGORA_VERSION));
     MigrateOldSettingsFile();
-    WriteFactoryModelSections();
+    // The settings file is left as it was when it cannot be written (a full
+    // disk); the print can go on with the distances it lacks.
+    QString settingsError;
+    if (!WriteFactoryModelSections(&settingsError))
+        Print(stderr, QStringLiteral("tagora: the settings file could not be written: %1\n").arg(settingsError));
     auto prompter = std::make_shared<HiddenModePrompter>();
     InstallPrompter(prompter);
     // The print state of this run, owned here and handed down.

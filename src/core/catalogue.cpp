@@ -237,11 +237,11 @@ ResolutionFactors FactorsForDpi(int dpi, uint8_t previousClass)
     return f;
 }
 
-void WriteFactoryModelSections()
+bool WriteFactoryModelSections(QString* error)
 {
     TIniFile ini = TIniFile::Program();
     if (ini.ValueExists(QStringLiteral("Citizen CLP 4081 (200 dpi)"), QStringLiteral("Installed")))
-        return;
+        return true;
     QList<IniValue> values;
     for (const FactorySection& s : kFactorySections) {
         const QString section = QString::fromLatin1(s.model);
@@ -254,5 +254,9 @@ void WriteFactoryModelSections()
         put("PeelingOffset", s.peeling);
         put("TearingOffset", s.tearing);
     }
-    ini.WriteValues(values);
+    if (ini.WriteValues(values))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(ini.FileName(), ini.ErrorString());
+    return false;
 }

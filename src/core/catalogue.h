@@ -73,4 +73,6 @@ ResolutionFactors FactorsForDpi(int dpi, uint8_t previousClass = 0);
 
 // At start: when "Citizen CLP 4081 (200 dpi)" has no Installed key, every
 // per-model section of the settings file gets its factory distances.
-void WriteFactoryModelSections();
+// False, with the reason in `error`, when the settings file could not be
+// written (it is then left as it was).
+bool WriteFactoryModelSections(QString* error = nullptr);

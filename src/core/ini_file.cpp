@@ -1,10 +1,10 @@
 #include "core/ini_file.h"
 
+#include "core/atomic_file.h"
 #include "core/code_page.h"
 #include "core/program_folder.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QHash>
 #include <QSet>
 #include <memory>
@@ -158,19 +158,14 @@ QList<Line> Load(const QString& path)
     return LoadParsed(path)->lines;
 }
 
-bool Save(const QString& path, const QList<Line>& lines)
+bool Save(const QString& path, const QList<Line>& lines, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray out;
     for (const Line& l : lines) {
         out += l.text.toUtf8();
         out += "\r\n";
     }
-    if (f.write(out) != out.size())
-        return false;
-    return f.commit();
+    return WriteFileAtomically(path, out, error);
 }
 
 bool Same(const QString& a, const QString& b)
@@ -337,7 +332,7 @@ bool TIniFile::WriteValues(const QList<IniValue>& values)
     QList<Line> lines = Load(m_path);
     for (const IniValue& v : values)
         SetValue(lines, v.section, v.key, v.value);
-    return Save(m_path, lines);
+    return Save(m_path, lines, &m_error);
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -357,7 +352,7 @@ bool TIniFile::DeleteKey(const QString& section, const QString& key)
     if (k < 0)
         return true;
     lines.removeAt(k);
-    return Save(m_path, lines);
+    return Save(m_path, lines, &m_error);
 }
 
 bool TIniFile::EraseSection(const QString& section)
@@ -367,7 +362,7 @@ bool TIniFile::EraseSection(const QString& section)
     if (s < 0)
         return true;
     lines.remove(s, SectionEnd(lines, s) - s);
-    return Save(m_path, lines);
+    return Save(m_path, lines, &m_error);
 }
 
 void MigrateOldSettingsFile()

@@ -38,9 +38,12 @@ public:
     bool WriteValues(const QList<IniValue>& values);
     bool DeleteKey(const QString& section, const QString& key);
     bool EraseSection(const QString& section);
+    // Why the last write that returned false failed.
+    const QString& ErrorString() const { return m_error; }
 
 private:
     QString m_path;
+    QString m_error;
 };
 
 // Start-up housekeeping of the program folder: an "nvxmark.ini" left by an

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/input_file.h"
 #include "core/program_folder.h"
 #include "core/stored_path.h"
 #include "core/prompter.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -211,12 +213,31 @@ QString LabelDataFilePath(const TLabel& label)
     return folder + ResolveFileCase(folder, FileNamePart(label.FullDatabaseName));
 }
 
+bool CheckTableFile(const QString& path, QString* error)
+{
+    // Delimited text is held in memory whole, its characters counted in 31
+    // bits; a file is never shorter in bytes than in characters.
+    constexpr qint64 kMaxTextTableBytes = INT_MAX - 1;
+    const QString ext = UpperExtension(path);
+    const bool text = ext == QLatin1String("TXT") || ext == QLatin1String("CSV") || ext == QLatin1String("TAB");
+    QString why;
+    if (CheckInputFile(path, text ? kMaxTextTableBytes : std::numeric_limits<qint64>::max(), &why))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(path, why);
+    return false;
+}
+
 bool OpenLabelTableFile(TLabel& label, const QString& path)
 {
     label.SetData(nullptr);
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!info.exists()) {
         CurrentPrompter().message(WarningCaption(), GetLangText(QStringLiteral("strFileNotFound")).replace(QLatin1String("%s"), path));
+        return false;
+    }
+    QString error;
+    if (!CheckTableFile(path, &error)) {
+        CurrentPrompter().message(WarningCaption(), error);
         return false;
     }
     const QString fileName = info.fileName();

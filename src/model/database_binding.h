@@ -52,6 +52,11 @@ QString LabelDataFilePath(const TLabel& label);
 // it has one of that name, else the table chooser's choice. Failures are
 // reported and leave the label without data; true when the table is open.
 bool OpenLabelTableFile(TLabel& label, const QString& path);
+// What is checked before a table file is opened: a regular file (a device
+// or FIFO would be read for ever or block), and for delimited text, which
+// is read whole, no larger than that table can hold. False, with the
+// reason, otherwise.
+bool CheckTableFile(const QString& path, QString* error);
 // Reads the label's table again and goes back to the record number it was
 // on (the browse window shows fresh data). An engine error is shown and
 // leaves the label without data; false then.

@@ -12,11 +12,15 @@ bool IsPrinterCountable(const TThermalObject& o)
     return o.Role() == ObjectRole::Counter || o.Role() == ObjectRole::Barcode;
 }
 
-void MoveCounter(TThermalObject& o, int64_t step)
+QString SteppedText(const TThermalObject& o, const QString& text)
 {
-    o.SetText(AdvanceText(o.GetText(), step, o.HexCounter));
-    if (o.IsCheckLetterCounter())
-        o.SetText(WithCheckLetters(o.GetText()));
+    const QString moved = AdvanceText(text, o.Step, o.HexCounter);
+    return o.IsCheckLetterCounter() ? WithCheckLetters(moved) : moved;
+}
+
+void MoveCounter(TThermalObject& o)
+{
+    o.SetText(SteppedText(o, o.GetText()));
     o.SetModified(true);
 }
 
@@ -56,10 +60,21 @@ void StepCounters(TLabel& label)
 {
     for (const auto& o : label.Objects())
         if (IsCounterLike(*o))
-            MoveCounter(*o, o->Step);
+            MoveCounter(*o);
     for (const auto& o : label.Objects())
         if (o->IsAdvanced())
             o->RecomputeFromSources();
+}
+
+QString CounterTextAfter(const TThermalObject& counter, int64_t labels)
+{
+    if (!counter.IsCheckLetterCounter())
+        return AdvanceText(counter.GetText(), int64_t(counter.Step) * labels, counter.HexCounter);
+    // Check letters are recomputed after every step, as the run does.
+    QString text = counter.GetText();
+    for (int64_t i = 0; i < labels; ++i)
+        text = SteppedText(counter, text);
+    return text;
 }
 
 void AdvanceCounters(TLabel& label, int64_t n)

@@ -2,6 +2,7 @@
 // What a print job does to the counters of a label: remember their start
 // values before a label-by-label run, move them after each pass or after a
 // job the printer counted, and put them back afterwards.
+#include <QString>
 #include <cstdint>
 
 class TLabel;
@@ -21,6 +22,10 @@ void RestoreCounterStarts(TLabel& label);
 // One step of every counter-like object (check letters recomputed for LG
 // counters), then every advanced object recomputes from its sources.
 void StepCounters(TLabel& label);
+// The text a counter that saves its value holds after a job of `labels`
+// distinct labels (the printer's count or the passes of a label-by-label
+// run: both move it by Step per label), without moving it.
+QString CounterTextAfter(const TThermalObject& counter, int64_t labels);
 // After a job the printer counted: printer-font and barcode counters with
 // SaveValue move by Step × n; advanced counters and barcodes recompute.
 void AdvanceCounters(TLabel& label, int64_t n);

@@ -1,15 +1,14 @@
 #include "model/label_document.h"
 
 #include "core/errors.h"
+#include "core/input_file.h"
 #include "core/program_folder.h"
 #include "core/prompter.h"
 #include "model/label.h"
 #include "model/label_file.h"
 #include "settings/lang_resource.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -22,16 +21,16 @@ QString WithPath(const QString& key, const QString& path)
 
 bool ReadWholeFile(const QString& path, QByteArray* bytes)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         CurrentPrompter().message(WarningCaption(), WithPath(QStringLiteral("strFileNotFound"), path));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CurrentPrompter().message(WarningCaption(), WithPath(QStringLiteral("strFileNotFound"), path));
+    QString error;
+    if (!ReadInputFile(path, kMaxLabelFileBytes, bytes, &error)) {
+        CurrentPrompter().message(WarningCaption(),
+                                  WithPath(QStringLiteral("strFileNotFound"), path) + QStringLiteral(": ") + error);
         return false;
     }
-    *bytes = file.readAll();
     return true;
 }
 
@@ -164,24 +163,4 @@ bool LabelCloseQuery(TLabel& label, const std::function<QString()>& chooseSaveAs
     default:
         return false;
     }
-}
-
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    // commit() flushes to disk before it renames over the old file.
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
 }

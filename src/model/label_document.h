@@ -3,6 +3,8 @@
 // save, save as and the question before closing. Nothing here loses a
 // label: a save writes a temporary file beside the old one and replaces it
 // only once every byte is on disk.
+#include "core/atomic_file.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -10,13 +12,18 @@
 
 class TLabel;
 
+// The largest label file that is read: far beyond any real label, pictures
+// stored inside included, and small enough to load without harm.
+constexpr qint64 kMaxLabelFileBytes = 64 * 1024 * 1024;
+
 // Index of the open label with the same file name (folder ignored, any
 // letter case), or -1.
 int FindOpenLabel(const std::vector<const TLabel*>& openLabels, const QString& path);
 
 // Reads a label file: XML for ".XML" names, the record format otherwise.
-// A missing file gives strFileNotFound; a file that cannot be read is
-// reported. Null in both cases.
+// A missing file gives strFileNotFound; a file that cannot be read (not a
+// regular file, larger than kMaxLabelFileBytes) is reported. Null in both
+// cases.
 std::unique_ptr<TLabel> OpenLabelFile(const QString& path);
 
 // Reads a version-0 file as a new, changed and never saved label named
@@ -40,8 +47,3 @@ QString SaveAsPath(const QString& chosenPath);
 // `chooseSaveAsPath` shows the save dialog and returns the chosen path,
 // empty when cancelled.
 bool LabelCloseQuery(TLabel& label, const std::function<QString()>& chooseSaveAsPath);
-
-// Writes bytes to a file atomically: a temporary file in the same folder,
-// flushed and renamed over the target. False, with the reason in `error`,
-// leaves the target untouched.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);

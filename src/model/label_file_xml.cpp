@@ -205,6 +205,7 @@ void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, c
         ReadInt(components, "Count", count);
         pugi::xml_node node = components.child("Component");
         for (int32_t i = 0; i < count && node; ++i, node = node.next_sibling("Component")) {
+            CheckRoomForObject(label);
             int32_t type = -1;
             ReadInt(node, "Type", type);
             std::unique_ptr<TThermalObject> made = create(type, &label);

@@ -146,10 +146,18 @@ void ReportUnknownObjectType(int typeCode, const QString& path)
         QStringLiteral("Nieznany typ obiektu %1 w pliku %2. Ten obiekt nie został wczytany.").arg(typeCode).arg(path));
 }
 
+void CheckRoomForObject(const TLabel& label)
+{
+    if (label.Objects().size() >= size_t(kMaxLabelObjects))
+        throw TagoraError(
+            QStringLiteral("Plik zawiera ponad %1 obiektów; to nie jest plik etykiety.").arg(kMaxLabelObjects));
+}
+
 void ReadRecordObjects(TLabel& label, BinaryReader& in, const QString& path, const ObjectCreator& create,
                        const std::function<void(TThermalObject&, BinaryReader&)>& read)
 {
     while (!in.atEnd()) {
+        CheckRoomForObject(label);
         const int type = in.byte();
         std::unique_ptr<TThermalObject> made = create(type, &label);
         if (!made) {

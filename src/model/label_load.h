@@ -32,6 +32,14 @@ void FinishLoadedLabel(TLabel& label);
 // nothing (the speed then stays as it was).
 bool OldSpeedCharacter(int character, bool version1, int printerType, uint8_t* speed);
 
+// The most objects a label file may hold. A real label has tens of them; a
+// damaged or hostile file of zeros reads as one tiny object every few bytes
+// and would otherwise take memory out of all proportion to its size. A file
+// with more is refused as a whole.
+constexpr int kMaxLabelObjects = 10000;
+// Throws TagoraError when a label already holds kMaxLabelObjects objects.
+void CheckRoomForObject(const TLabel& label);
+
 // The object list of the record formats: a type code and the object's
 // record, until the end of the data. An unknown type code or a record that
 // breaks off ends the list with a message; the objects read so far stay

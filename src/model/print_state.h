@@ -52,6 +52,20 @@ public:
     virtual void Progress(int64_t done, int64_t total) = 0;
 };
 
+class TLabel;
+
+// Asked before each job of a print is composed, with the number of distinct
+// labels the job moves the counters by. An unattended print stores the
+// values the saved counters will hold after the job before any of its bytes
+// can reach the printer, so a job cut short skips serial numbers and never
+// prints one twice. Throws TagoraError when the values cannot be stored;
+// nothing of the job is sent then.
+class CounterReservation {
+public:
+    virtual ~CounterReservation() = default;
+    virtual void BeforeJob(TLabel& label, int64_t labels) = 0;
+};
+
 struct PrintState {
     int PrintQuantity = 3;          // labels of the current job
     bool SendBitmaps = false;       // download pictures and TrueType texts first
@@ -63,6 +77,9 @@ struct PrintState {
     // Where the loops report their progress while a print runs (the
     // print command's interaction); none when null.
     PrintProgress* Progress = nullptr;
+    // Where the saved counters are reserved before each job; none when null
+    // (the designer stores them when the label is saved).
+    CounterReservation* Reservation = nullptr;
 
     // The record mode of the print in progress. The composers fill further
     // columns from further records only in the modes that walk the table.

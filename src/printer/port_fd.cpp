@@ -69,12 +69,16 @@ qint64 FdPort::write(const char* data, qint64 size)
         if (n > 0) {
             done += n;
             lastProgress = MonotonicMs();
+            m_broken = false;  // a retried write got through after all
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            // EPIPE included: a reader that has gone is a port error like
+            // any other (SIGPIPE is not what ends the program).
             m_error = ErrnoText(errno);
+            m_broken = true;
             return done > 0 ? done : -1;
         }
         long long until = deadline;
@@ -117,9 +121,15 @@ bool FdPort::close()
     if (m_fd < 0)
         return true;
     bool ok = true;
-    if (m_kind == Kind::Socket)
-        ::shutdown(m_fd, SHUT_WR);
-    if (m_kind == Kind::Serial || m_kind == Kind::Socket) {
+    // A connection the printer has reset keeps counting its queued bytes
+    // for ever; waiting for them to leave would only hold the program up.
+    if (m_kind == Kind::Socket && ::shutdown(m_fd, SHUT_WR) != 0 && errno == ENOTCONN && !m_broken) {
+        m_error = QStringLiteral("the printer closed the connection");
+        m_broken = true;
+    }
+    if (m_broken)
+        ok = false;
+    if ((m_kind == Kind::Serial || m_kind == Kind::Socket) && !m_broken) {
         // Wait until the line or the printer has taken what is still queued
         // (no longer than a stalled write may take): a job is not done while
         // its last bytes sit in a buffer that closing would throw away.

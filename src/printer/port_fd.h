@@ -32,6 +32,7 @@ private:
     QString m_error;
     // The last write gave up because the printer took nothing for too long.
     bool m_stalled = false;
+    bool m_broken = false;  // the last write failed for good: nothing queued will leave
 };
 
 // Milliseconds on a monotonic clock.

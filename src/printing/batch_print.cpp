@@ -86,14 +86,22 @@ bool HasDatabase(const TLabel& label)
 class BatchRun {
 public:
     BatchRun(const BatchOptions& options, PrintState& state) : m_options(options), m_state(state) {}
+    ~BatchRun() { m_state.Reservation = nullptr; }
 
     StartupResult Run()
     {
-        if (!QFileInfo(m_options.label).isFile())
+        if (!QFileInfo::exists(m_options.label))
             return Fail(QStringLiteral("label file not found: %1").arg(m_options.label));
-        if (!m_options.data.isEmpty() && !QFileInfo::exists(m_options.data))
-            return Fail(QStringLiteral("data file not found: %1").arg(m_options.data));
-        const LabelRunLock lock(m_options.label);
+        QString error;
+        if (!m_options.data.isEmpty()) {
+            if (!QFileInfo::exists(m_options.data))
+                return Fail(QStringLiteral("data file not found: %1").arg(m_options.data));
+            if (!CheckTableFile(m_options.data, &error))
+                return Fail(error);
+        }
+        StartupResult locked;
+        if (!TakeLabelRunLock(m_lock, m_options.label, m_state, &locked))
+            return locked;
         m_label = OpenLabel(m_options);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
@@ -108,24 +116,38 @@ public:
             return Fail(QStringLiteral("--records needs a label with a database; %1 has none").arg(m_options.label));
 
         Prepare();
-        // Whatever went out before a failure moved the counters; they are
-        // stored all the same, so no serial number is printed twice.
-        PathResult printed = PathResult::Done;
+        // Every job reserves its serial numbers in the label file before it
+        // goes out; a label whose counters cannot be kept prints nothing.
+        m_store = std::make_unique<SavedCounterStore>(*m_label, m_touched);
+        if (!m_store->Open(&error))
+            return Fail(QStringLiteral("nothing was printed: %1").arg(error));
+        m_state.Reservation = m_store.get();
+        if (m_state.StopRequested)
+            return StoppedResult(QStringLiteral("nothing was printed"));
+        PathResult result = PathResult::Done;
         QString failure;
         try {
-            printed = Print(records);
+            result = Print(records);
         } catch (const TagoraError& e) {
             failure = e.text();
         }
-        QString error;
-        if (!StoreSavedCounters(*m_label, m_touched, &error))
-            return Fail(QStringLiteral("the counters could not be stored: %1").arg(error));
-        if (!failure.isEmpty())
-            return Fail(failure);
-        if (printed == PathResult::NotDelivered)
-            return {kExitFailed, QString()};  // the port has said why
-        if (printed == PathResult::Stopped)
-            return {kExitInterrupted, QString()};
+        m_state.Reservation = nullptr;
+        if (result == PathResult::NotDelivered)
+            failure = QStringLiteral("the printer did not take the whole job");
+        if (!failure.isEmpty()) {
+            // What was reserved for the job that failed stays reserved: it
+            // may have reached the printer in part.
+            if (m_store->Failed())
+                return Fail(m_store->Error());
+            const QString skipped = m_store->Skipped();
+            return Fail(skipped.isEmpty() ? failure : failure + QStringLiteral("; ") + skipped);
+        }
+        // A print stopped between labels gives back what it reserved and
+        // did not use.
+        if (!m_store->Settle(&error))
+            return Fail(QStringLiteral("the labels were printed, but the counters could not be stored: %1").arg(error));
+        if (result == PathResult::Stopped)
+            return StoppedResult(QString());
         return {};
     }
 
@@ -159,11 +181,21 @@ private:
         // A driver model writes no port: its document goes where the run's
         // port names (a file named there is not emptied first).
         QString error;
-        std::unique_ptr<PortDevice> gathered;
-        if (JobFamily(label) != PrinterFamily::Driver)
-            gathered = OpenGatheredPort(ThermalPrinter(label).PortName, &error);
-        if (gathered)
+        const QString& port = ThermalPrinter(label).PortName;
+        std::unique_ptr<GatheredPort> gathered;
+        // A driver model's document goes to its own port, never a gathered file.
+        if (JobFamily(label) != PrinterFamily::Driver) {
+            gathered = OpenGatheredPort(port, &error);
+            if (!gathered && !error.isEmpty())
+                throw TagoraError(QStringLiteral("the port %1 cannot be opened: %2").arg(port, error));
+        }
+        if (gathered) {
+            // The counters are stored as each block leaves, not each record.
+            SavedCounterStore* store = m_store.get();
+            gathered->SetPassGuard([store] { return store->Commit(); });
+            store->SetCommitLater(true);
             ThermalPrinter(label).AttachPort(std::move(gathered));
+        }
 
         const bool live = ::isatty(STDERR_FILENO) == 1;
         if (records == BatchRecords::Current) {
@@ -175,7 +207,7 @@ private:
             m_state.Mode = RecordMode::CurrentRecord;
             m_state.PrintQuantity = quantity;
             const PathResult result = RunSingleJob(label, m_state);
-            progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped);
+            progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped, InterruptName());
             return result;
         }
 
@@ -203,14 +235,17 @@ private:
         m_state.RecordQuantity = quantity;
         const PathResult result = RunRecordLoop(label, m_state, m_options.rangeFrom, m_options.rangeTo, 0);
         const int64_t done = std::min(table->Done(), std::max<int64_t>(0, to - from + 1));
-        progress.Finish(done, result == PathResult::Stopped);
+        progress.Finish(done, result == PathResult::Stopped, InterruptName());
         return result;
     }
 
     const BatchOptions& m_options;
     PrintState& m_state;
-    std::unique_ptr<TLabel> m_label;
+    LabelRunLock m_lock;
     TouchedObjects m_touched;
+    // Outlives the label, whose port asks it before passing a block on.
+    std::unique_ptr<SavedCounterStore> m_store;
+    std::unique_ptr<TLabel> m_label;
 };
 
 }  // namespace

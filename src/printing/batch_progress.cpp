@@ -34,9 +34,11 @@ void BatchProgress::Update(int64_t done)
     std::fflush(m_stream);
 }
 
-void BatchProgress::Finish(int64_t done, bool stopped)
+void BatchProgress::Finish(int64_t done, bool stopped, const QString& stoppedBy)
 {
-    const QString line = Line(done, m_clock.elapsed()) + (stopped ? QStringLiteral(" (stopped)") : QString());
+    QString line = Line(done, m_clock.elapsed());
+    if (stopped)
+        line += stoppedBy.isEmpty() ? QStringLiteral(" (stopped)") : QStringLiteral(" (stopped by %1)").arg(stoppedBy);
     std::fprintf(m_stream, "%s%s\n", m_live ? "\r\033[K" : "", line.toLocal8Bit().constData());
     std::fflush(m_stream);
 }

@@ -16,8 +16,9 @@ public:
     // The print stands on record `done` + 1; redraws when a tenth of a
     // second has passed since the last line.
     void Update(int64_t done);
-    // The final line: records, labels, elapsed time and rate.
-    void Finish(int64_t done, bool stopped);
+    // The final line: records, labels, elapsed time and rate; `stoppedBy`
+    // names what stopped the print, when something did.
+    void Finish(int64_t done, bool stopped, const QString& stoppedBy = QString());
 
     // Text of the line, for tests.
     QString Line(int64_t done, qint64 elapsedMs) const;

@@ -250,10 +250,15 @@ QString UsageText()
         "          as for --print: the picture shows the label with these values. Objects\n"
         "          that do not print (hidden, or given an empty value) are left out.\n"
         "\n"
-        "Saved counters continue from run to run: the label file keeps their next value.\n"
-        "Ctrl+C stops between labels and exits with status 130.\n"
+        "Saved counters continue from run to run: before the labels go out, the label file\n"
+        "takes their values after the job, so a job cut short skips numbers but never\n"
+        "prints one twice. A label whose counters cannot be stored prints nothing.\n"
+        "Two prints of one label take turns; a print that waits for another says so and\n"
+        "gives up after [Settings] LabelLockTimeout seconds (default 60).\n"
+        "Ctrl+C (SIGINT), SIGTERM and SIGHUP stop between labels.\n"
         "\n"
         "Exit status: 0 printed (--png: picture written); 1 nothing or not everything\n"
-        "printed, or no picture (reason on stderr); 2 usage error; 130 interrupted.\n"
+        "printed, or no picture (reason on stderr); 2 usage error; 128 + the signal's\n"
+        "number when stopped (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP).\n"
         "The settings file norvex.ini is read from $TAGORA_HOME, else from the program's folder.\n");
 }

@@ -66,4 +66,5 @@ QString VersionText();
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;     // nothing or not everything printed; reason on stderr
 constexpr int kExitUsage = 2;      // options not understood, or a mode this build has no window for
-constexpr int kExitInterrupted = 130;  // stopped by SIGINT between labels
+constexpr int kExitInterrupted = 130;  // stopped by SIGINT between labels (any stop
+                                       // signal: 128 + its number)

@@ -1,6 +1,7 @@
 #include "printing/counter_store.h"
 
 #include "core/errors.h"
+#include "core/input_file.h"
 #include "core/prompter.h"
 #include "data/dataset.h"
 #include "model/label.h"
@@ -11,7 +12,7 @@
 #include "model/thermal_object.h"
 #include "settings/lang_resource.h"
 
-#include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -62,48 +63,146 @@ std::unique_ptr<TLabel> ReadStoredLabel(const QString& path, const QByteArray& b
 
 }  // namespace
 
-bool StoreSavedCounters(const TLabel& printed, const TouchedObjects& touched, QString* error)
+SavedCounterStore::SavedCounterStore(const TLabel& printed, const TouchedObjects& touched)
+    : m_printed(printed), m_touched(touched)
 {
-    const QString& path = printed.FileName;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    std::unique_ptr<TLabel> stored = ReadStoredLabel(path, bytes, error);
-    if (!stored)
-        return false;
-    const auto& now = printed.Objects();
-    const auto& then = stored->Objects();
-    if (now.size() != then.size()) {
-        *error = QStringLiteral("%1: the file no longer holds the printed label").arg(path);
-        return false;
-    }
-    bool moved = false;
-    for (size_t i = 0; i < now.size(); ++i) {
-        const TThermalObject& counter = *now[i];
-        TThermalObject& copy = *then[i];
-        if (copy.Type != counter.Type || copy.ObjectName != counter.ObjectName) {
-            *error = QStringLiteral("%1: the file no longer holds the printed label").arg(path);
-            return false;
-        }
-        if (!IsCounterLike(counter) || !counter.SaveValue || touched.count(&counter))
-            continue;
-        const QString text = counter.GetText();
-        if (copy.GetText() == text)
-            continue;
-        copy.SetText(text);
-        moved = true;
-    }
-    if (!moved)
+}
+
+SavedCounterStore::~SavedCounterStore() = default;
+
+bool SavedCounterStore::Open(QString* error)
+{
+    const QString& path = m_printed.FileName;
+    // A label without saved counters keeps nothing in its file, and prints
+    // even when its file could not be written or read back faithfully.
+    const auto& objects = m_printed.Objects();
+    if (std::none_of(objects.begin(), objects.end(),
+                     [](const auto& o) { return IsCounterLike(*o) && o->SaveValue; }))
         return true;
+    QByteArray bytes;
+    QString why;
+    if (!ReadInputFile(path, kMaxLabelFileBytes, &bytes, &why)) {
+        *error = QStringLiteral("%1: %2").arg(path, why);
+        return false;
+    }
+    m_stored = ReadStoredLabel(path, bytes, error);
+    if (!m_stored)
+        return false;
+    const auto& now = m_printed.Objects();
+    const auto& then = m_stored->Objects();
+    bool same = now.size() == then.size();
+    for (size_t i = 0; same && i < now.size(); ++i)
+        same = then[i]->Type == now[i]->Type && then[i]->ObjectName == now[i]->ObjectName;
+    if (!same) {
+        *error = QStringLiteral("%1: the file no longer holds the printed label").arg(path);
+        m_stored.reset();
+        return false;
+    }
+    for (size_t i = 0; i < then.size(); ++i)
+        if (IsCounterLike(*then[i]) && then[i]->SaveValue)
+            m_inFile[i] = then[i]->GetText();
+    return true;
+}
+
+SavedCounterStore::Values SavedCounterStore::CurrentValues(const TLabel& label) const
+{
+    Values values;
+    const auto& objects = label.Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const TThermalObject& o = *objects[i];
+        if (IsCounterLike(o) && o.SaveValue && !m_touched.count(&o))
+            values[i] = o.GetText();
+    }
+    return values;
+}
+
+void SavedCounterStore::BeforeJob(TLabel& label, int64_t labels)
+{
+    if (m_failed)
+        throw TagoraError(m_error);
+    m_jobFrom = CurrentValues(label);
+    for (const auto& [i, text] : m_jobFrom) {
+        m_from.try_emplace(i, text);
+        m_wanted[i] = CounterTextAfter(*label.Objects()[i], labels);
+    }
+    if (!m_later)
+        Commit();
+}
+
+bool SavedCounterStore::Commit()
+{
+    if (m_failed)
+        return false;
+    bool moved = false;
+    for (const auto& [i, text] : m_wanted)
+        moved = moved || m_inFile[i] != text;
+    if (moved) {
+        QString why;
+        if (!Write(m_wanted, &why)) {
+            m_failed = true;
+            m_error = QStringLiteral("the counters could not be stored in %1, so nothing more was sent: %2")
+                          .arg(m_printed.FileName, why);
+            throw TagoraError(m_error);
+        }
+    }
+    m_committedFrom = m_from;
+    // A port that gathers passes its block on in the middle of a job; the
+    // rest of that job goes out with the next block.
+    m_from = m_later ? m_jobFrom : Values();
+    return true;
+}
+
+bool SavedCounterStore::Settle(QString* error)
+{
+    const Values now = CurrentValues(m_printed);
+    bool moved = false;
+    for (const auto& [i, text] : now)
+        moved = moved || m_inFile[i] != text;
+    return !moved || Write(now, error);
+}
+
+QString SavedCounterStore::Skipped() const
+{
+    // Values that could not be stored were never sent.
+    if (m_failed)
+        return QString();
+    QStringList phrases;
+    for (const auto& [i, from] : m_committedFrom) {
+        const auto stored = m_inFile.find(i);
+        if (stored == m_inFile.end() || stored->second == from)
+            continue;
+        phrases << QStringLiteral("%1 from %2 up to (not including) %3")
+                       .arg(m_printed.Objects()[i]->ObjectName, from, stored->second);
+    }
+    if (phrases.isEmpty())
+        return QString();
+    return QStringLiteral("these serial numbers may not have printed and are skipped: %1")
+        .arg(phrases.join(QStringLiteral("; ")));
+}
+
+bool SavedCounterStore::Write(const Values& values, QString* error)
+{
+    const QString& path = m_printed.FileName;
+    if (!m_stored) {
+        *error = QStringLiteral("%1 was not read back").arg(path);
+        return false;
+    }
+    const auto& objects = m_stored->Objects();
+    for (const auto& [i, text] : values)
+        objects[i]->SetText(text);
+    bool ok = false;
     try {
-        const QByteArray out = IsXmlLabelPath(path) ? WriteLabelXml(*stored) : WriteLabelRecord(*stored);
-        return WriteFileAtomically(path, out, error);
+        const QByteArray out = IsXmlLabelPath(path) ? WriteLabelXml(*m_stored) : WriteLabelRecord(*m_stored);
+        ok = WriteFileAtomically(path, out, error);
     } catch (const TagoraError& e) {
         *error = e.text();
-        return false;
     }
+    // The copy keeps matching the file, whichever way the write went.
+    for (const auto& [i, text] : values) {
+        if (ok)
+            m_inFile[i] = text;
+        else
+            objects[i]->SetText(m_inFile[i]);
+    }
+    return ok;
 }

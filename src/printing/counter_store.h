@@ -1,16 +1,73 @@
 #pragma once
-// After an unattended print the saved counters' next values go back into
-// the label file, so that the next run continues where this one stopped
-// and never prints a serial number twice.
+// The saved counters of an unattended print live in the label file, so
+// that the next run continues where this one stopped. They are stored
+// before the labels go out, not after: a job cut short by a failing port, a
+// full disk or a killed process may skip serial numbers, but never prints
+// one twice.
+#include "model/print_state.h"
 #include "printing/parameter_apply.h"
+
+#include <QString>
+#include <map>
+#include <memory>
 
 class TLabel;
 
-// Reads the label file again and, for every counter of `printed` that saves
-// its value and was not given a value or hidden by the caller's lines,
-// stores the counter's current text there; everything else in the file
-// stays as it was stored. The file is replaced atomically, and only when a
-// counter moved. False, with the reason in `error`, when the file could not
-// be read back, no longer matches the printed label, or could not be written;
-// the file is then untouched.
-bool StoreSavedCounters(const TLabel& printed, const TouchedObjects& touched, QString* error);
+// Only the counters' stored values ever change in the file; everything else
+// in it stays as it was stored. Counters the caller's lines gave a value or
+// hid (`touched`) keep their stored value.
+class SavedCounterStore : public CounterReservation {
+public:
+    SavedCounterStore(const TLabel& printed, const TouchedObjects& touched);
+    ~SavedCounterStore() override;
+
+    // Reads the label file back. False, with the reason, when it cannot be
+    // read or no longer holds the printed label; nothing may be printed then.
+    bool Open(QString* error);
+
+    // Off (the default): every job's values are stored before the job is
+    // composed. On: they are only noted, and Commit() stores them, called by
+    // a port that gathers bytes right before it passes them on; a long print
+    // to a file then rewrites the label once per block, not once per record.
+    void SetCommitLater(bool later) { m_later = later; }
+
+    void BeforeJob(TLabel& label, int64_t labels) override;
+
+    // Stores the values noted since the last commit unless the file holds
+    // them already. The first failure throws TagoraError; from then on
+    // nothing is stored and false says that nothing more may be sent.
+    bool Commit();
+
+    // After a print that ended or was stopped between labels: the
+    // counters' own values, which may be behind what was reserved. False,
+    // with the reason, when the file could not be written.
+    bool Settle(QString* error);
+
+    // After a print that failed: the values reserved for output that may
+    // not have reached the printer, which are skipped from now on; empty
+    // when there are none.
+    QString Skipped() const;
+
+    bool Failed() const { return m_failed; }
+    // Why storing failed.
+    const QString& Error() const { return m_error; }
+
+private:
+    using Values = std::map<size_t, QString>;  // by position in label order
+
+    // The saved counters' texts now, of the counters the file keeps.
+    Values CurrentValues(const TLabel& label) const;
+    bool Write(const Values& values, QString* error);
+
+    const TLabel& m_printed;
+    const TouchedObjects& m_touched;
+    std::unique_ptr<TLabel> m_stored;  // the file as read back
+    Values m_inFile;         // what the file holds, of the counters written so far
+    Values m_wanted;         // what the next commit stores
+    Values m_jobFrom;        // first values of the job in progress
+    Values m_from;           // first values of the jobs noted since the last commit
+    Values m_committedFrom;  // first values of the jobs the last commit covered
+    bool m_later = false;
+    bool m_failed = false;
+    QString m_error;
+};

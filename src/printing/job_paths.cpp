@@ -1,5 +1,6 @@
 #include "printing/job_paths.h"
 
+#include "core/errors.h"
 #include "data/dataset.h"
 #include "model/label.h"
 #include "model/label_counters.h"
@@ -215,6 +216,20 @@ PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily famil
 PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output,
                        bool reportLabels)
 {
+    if (state.Reservation) {
+        // A port that did not open takes no byte; reserving serial numbers
+        // for it would only skip them.
+        if (family != PrinterFamily::Driver && !ThermalPrinter(label).IsOpen())
+            throw TagoraError(QStringLiteral("the port %1 could not be opened; nothing was sent")
+                                  .arg(ThermalPrinter(label).PortName));
+        // The counters move by a step per distinct label: one per pass when
+        // the program prints label by label, the printer's count otherwise.
+        const int copies = std::max(1, label.NoOfCopies);
+        const int64_t labels = output.HostSide() ? CeilDiv(std::max(0, state.PrintQuantity), copies)
+                               : family != PrinterFamily::Driver ? state.PrintQuantity / copies
+                                                                 : 0;
+        state.Reservation->BeforeJob(label, labels);
+    }
     // Decided once for the whole print: the content does not change kind
     // from record to record.
     if (output.HostSide())

@@ -57,6 +57,10 @@ enum class LineOutcome {
 LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const ParameterContext& context,
                                PrintState& state, TouchedObjects* touched = nullptr);
 
+// The largest parameter file that is read (a few bytes a job: millions of
+// jobs).
+constexpr qint64 kMaxParameterFileBytes = 64 * 1024 * 1024;
+
 // The first line of a label's parameter file, applied by the print command
 // before an interactive print (Parameters/BeforePrint): a line without "D"
 // only assigns values for the print that follows; a line with "D" prints at

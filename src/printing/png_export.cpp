@@ -1,6 +1,7 @@
 #include "printing/png_export.h"
 
 #include "core/errors.h"
+#include "core/input_file.h"
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/label_document.h"
@@ -10,7 +11,6 @@
 #include "printing/parameter_apply.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -33,12 +33,14 @@ StartupResult Fail(const QString& message)
 // nothing to warn about here.
 std::unique_ptr<TLabel> ReadLabel(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString why;
+    if (!QFileInfo::exists(path) || !ReadInputFile(path, kMaxLabelFileBytes, &bytes, &why)) {
         *error = QStringLiteral("label file not found or not readable: %1").arg(path);
+        if (!why.isEmpty())
+            *error += QStringLiteral(" (%1)").arg(why);
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
     auto label = std::make_unique<TLabel>();
     try {
         if (IsXmlLabelPath(path))

@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/input_file.h"
 #include "core/prompter.h"
 #include "core/stored_path.h"
 #include "data/dataset.h"
@@ -38,8 +39,10 @@ std::optional<PrintOutcome> ApplyBeforePrintParameters(TLabel& label, PrintState
         return std::nullopt;
     if (!TIniFile::Program().ReadBool(QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), false))
         return std::nullopt;
+    // Only a regular file is opened: a FIFO in its place would block the
+    // print for ever.
     QFile file(ParameterFilePath(label.FileName));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!CheckInputFile(file.fileName(), kMaxParameterFileBytes, nullptr) || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))

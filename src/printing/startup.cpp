@@ -2,6 +2,7 @@
 
 #include "core/code_page.h"
 #include "core/errors.h"
+#include "core/input_file.h"
 #include "core/ini_file.h"
 #include "model/label.h"
 #include "model/label_document.h"
@@ -12,15 +13,20 @@
 #include "printing/parameter_apply.h"
 #include "printing/print_state.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <signal.h>
 
 namespace {
 
 const QString kNoDesigner = QStringLiteral("the designer is not available in this build yet; "
                                            "print with 'LABEL;D;N;values...' or --print (see --help)");
+
+constexpr int kDefaultLockTimeoutSeconds = 60;
+constexpr int kMaxLockTimeoutSeconds = 7 * 24 * 3600;
 
 StartupResult Fail(const QString& message)
 {
@@ -32,30 +38,19 @@ StartupResult Fail(const QString& message)
 // blank last line must still give its last job the label's own offset).
 QStringList ReadParameterFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QString why;
+    if (!ReadInputFile(path, kMaxParameterFileBytes, &bytes, &why)) {
+        *error = QStringLiteral("%1: %2").arg(path, why);
         return {};
     }
-    QStringList lines = DecodeUtf8OrCp1250(file.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = DecodeUtf8OrCp1250(bytes).split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     while (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-// Every printed job leaves the saved counters' next values in the label
-// file; a run that cannot store them must not look like a success, or the
-// next run prints the same serial numbers again.
-bool StoreCounters(const TLabel& label, const TouchedObjects& touched, StartupResult* result)
-{
-    QString error;
-    if (StoreSavedCounters(label, touched, &error))
-        return true;
-    *result = Fail(QStringLiteral("the labels were printed, but the counters could not be stored: %1").arg(error));
-    return false;
 }
 
 class CommandLineRun {
@@ -65,6 +60,7 @@ public:
           m_hidden(IsHiddenMode(text, m_context.syntax))
     {
     }
+    ~CommandLineRun() { m_state.Reservation = nullptr; }
 
     StartupResult Run()
     {
@@ -79,14 +75,23 @@ public:
             return {kExitUsage, kNoDesigner};
         }
         m_state.SendBitmaps = true;  // unattended jobs bring their graphics along
-        m_lock = std::make_unique<LabelRunLock>(path);
+        StartupResult failure;
+        if (!TakeLabelRunLock(m_lock, path, m_state, &failure))
+            return failure;
         m_label = OpenLabelFile(path);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
+        // The stored counters are read back before anything is printed, so
+        // that every job can reserve its serial numbers before it goes out.
+        m_store = std::make_unique<SavedCounterStore>(*m_label, m_touched);
+        QString error;
+        if (!m_store->Open(&error))
+            return Fail(QStringLiteral("nothing was printed: %1").arg(error));
+        m_state.Reservation = m_store.get();
         if (fields > 2)
             return RunLine(line);
         const QString parFile = ParameterFilePath(path);
-        if (QFileInfo(parFile).isFile())
+        if (QFileInfo::exists(parFile))
             return RunParameterFile(parFile);
         if (m_hidden)
             return Fail(QStringLiteral("nothing to print: \"%1\" gives no number of labels and %2 does not exist")
@@ -95,18 +100,46 @@ public:
     }
 
 private:
+    // One line; false, with the result to end with, when the run must end
+    // here.
+    bool Apply(const ParameterLine& line, LineOutcome* outcome, StartupResult* end)
+    {
+        try {
+            *outcome = ApplyParameterLine(*m_label, line, m_context, m_state, &m_touched);
+        } catch (const TagoraError& e) {
+            *end = Fail(WithSkipped(e.text()));
+            return false;
+        }
+        if (*outcome == LineOutcome::NotDelivered) {
+            *end = Fail(WithSkipped(QStringLiteral("the printer did not take the whole job")));
+            return false;
+        }
+        QString error;
+        if ((*outcome == LineOutcome::Printed || *outcome == LineOutcome::Stopped) && !m_store->Settle(&error)) {
+            *end = Fail(QStringLiteral("the labels were printed, but the counters could not be stored: %1").arg(error));
+            return false;
+        }
+        return true;
+    }
+
+    QString WithSkipped(const QString& failure) const
+    {
+        if (m_store->Failed())
+            return m_store->Error();
+        const QString skipped = m_store->Skipped();
+        return skipped.isEmpty() ? failure : failure + QStringLiteral("; ") + skipped;
+    }
+
     StartupResult RunLine(const ParameterLine& line)
     {
-        StartupResult result;
-        const LineOutcome outcome = ApplyParameterLine(*m_label, line, m_context, m_state, &m_touched);
-        if (outcome != LineOutcome::NoJob && outcome != LineOutcome::Assigned) {
-            if (!StoreCounters(*m_label, m_touched, &result))
-                return result;
-        }
-        if (outcome == LineOutcome::NotDelivered)
-            return {kExitFailed, QString()};  // the port has said why
+        if (m_state.StopRequested)
+            return StoppedResult(QStringLiteral("nothing was printed"));
+        LineOutcome outcome = LineOutcome::NoJob;
+        StartupResult end;
+        if (!Apply(line, &outcome, &end))
+            return end;
         if (outcome == LineOutcome::Stopped)
-            return {kExitInterrupted, QStringLiteral("stopped")};
+            return StoppedResult(QStringLiteral("stopped"));
         if (outcome == LineOutcome::Printed)
             return {};
         // Values assigned without a print: the label would stay open for
@@ -126,22 +159,20 @@ private:
         // on to the cutter; the last one uses the label's own offset.
         const int32_t cutterOffset = m_label->CutterOffset;
         bool printed = false;
-        StartupResult result;
         for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (m_state.StopRequested)
+                return StoppedResult(printed ? QStringLiteral("stopped") : QStringLiteral("nothing was printed"));
             const bool last = i + 1 == lines.size();
             m_label->CutterOffset = last ? cutterOffset : 0;
             const ParameterLine line(lines[i], ParameterLayout::ParameterFile, m_context.syntax);
-            const LineOutcome outcome = ApplyParameterLine(*m_label, line, m_context, m_state, &m_touched);
-            if (outcome != LineOutcome::NoJob && outcome != LineOutcome::Assigned) {
+            LineOutcome outcome = LineOutcome::NoJob;
+            StartupResult end;
+            if (!Apply(line, &outcome, &end))
+                return end;
+            if (outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped)
                 printed = true;
-                if (!StoreCounters(*m_label, m_touched, &result))
-                    return result;
-            }
-            // The jobs after one that did not get through would go the same way.
-            if (outcome == LineOutcome::NotDelivered)
-                return {kExitFailed, QString()};  // the port has said why
             if (outcome == LineOutcome::Stopped)
-                return {kExitInterrupted, QStringLiteral("stopped")};
+                return StoppedResult(QStringLiteral("stopped"));
         }
         m_label->CutterOffset = cutterOffset;
         if (printed)
@@ -155,9 +186,11 @@ private:
     PrintState& m_state;
     ParameterContext m_context;
     bool m_hidden;
-    std::unique_ptr<LabelRunLock> m_lock;
-    std::unique_ptr<TLabel> m_label;
+    LabelRunLock m_lock;
     TouchedObjects m_touched;
+    // Outlives the label, whose port may still ask it before closing.
+    std::unique_ptr<SavedCounterStore> m_store;
+    std::unique_ptr<TLabel> m_label;
 };
 
 }  // namespace
@@ -201,28 +234,106 @@ Answer HiddenModePrompter::retryCancel(const QString& caption, const QString& te
     return HeadlessPrompter::retryCancel(caption, text);
 }
 
+bool TakeLabelRunLock(LabelRunLock& lock, const QString& labelPath, const PrintState& state,
+                      StartupResult* failure)
+{
+    const int seconds = TIniFile::Program().ReadInteger(QStringLiteral("Settings"), QStringLiteral("LabelLockTimeout"),
+                                                        kDefaultLockTimeoutSeconds);
+    const int timeout = seconds >= 0 ? std::min(seconds, kMaxLockTimeoutSeconds) : kDefaultLockTimeoutSeconds;
+    const auto waiting = [&] {
+        const QByteArray line = QStringLiteral("tagora: another print of %1 is running; waiting up to %2 s\n")
+                                    .arg(labelPath)
+                                    .arg(timeout)
+                                    .toLocal8Bit();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    };
+    QString error;
+    switch (lock.Take(labelPath, timeout * 1000, state.StopRequested, waiting, &error)) {
+    case LabelRunLock::Outcome::Held:
+    case LabelRunLock::Outcome::Unguarded:
+        return true;
+    case LabelRunLock::Outcome::TimedOut:
+        *failure = Fail(QStringLiteral("another print of %1 held it for %2 s; nothing was printed (lock file %3)")
+                            .arg(labelPath)
+                            .arg(timeout)
+                            .arg(LabelRunLock::LockFilePath(labelPath)));
+        return false;
+    case LabelRunLock::Outcome::Stopped:
+        *failure = StoppedResult(QStringLiteral("nothing was printed"));
+        return false;
+    case LabelRunLock::Outcome::Failed:
+        break;
+    }
+    *failure = Fail(QStringLiteral("nothing was printed: %1").arg(error));
+    return false;
+}
+
 namespace {
-volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_signal = 0;
 // The engine polls StopRequested between labels; a lock-free atomic store
 // is what a handler may do.
 std::atomic<bool>* g_stopFlag = nullptr;
 
-extern "C" void OnInterrupt(int)
+extern "C" void OnStopSignal(int signal)
 {
-    g_interrupted = 1;
+    g_signal = signal;
     if (g_stopFlag)
         g_stopFlag->store(true);
-    std::signal(SIGINT, SIG_DFL);
+    // A second one of the kind ends the program at once.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
 }
+
+struct SignalName {
+    int signal;
+    const char* name;
+};
+constexpr SignalName kStopSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
 }  // namespace
+
+StartupResult StoppedResult(const QString& message)
+{
+    const int signal = InterruptSignal();
+    if (signal == 0)
+        return {kExitInterrupted, message};
+    if (message.isEmpty())
+        return {128 + signal, QString()};
+    return {128 + signal, QStringLiteral("%1 (%2)").arg(message, InterruptName())};
+}
 
 void StopPrintOnInterrupt(PrintState& state)
 {
     g_stopFlag = state.StopRequested.Raw();
-    std::signal(SIGINT, OnInterrupt);
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    for (const SignalName& s : kStopSignals) {
+        struct sigaction previous {};
+        if (::sigaction(s.signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(s.signal, &stop, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool WasInterrupted()
 {
-    return g_interrupted != 0;
+    return g_signal != 0;
+}
+
+int InterruptSignal()
+{
+    return int(g_signal);
+}
+
+QString InterruptName()
+{
+    for (const SignalName& s : kStopSignals)
+        if (s.signal == g_signal)
+            return QString::fromLatin1(s.name);
+    return g_signal ? QStringLiteral("signal %1").arg(int(g_signal)) : QString();
 }

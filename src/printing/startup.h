@@ -5,6 +5,7 @@
 // status, so a calling program never waits on a program that cannot go on.
 #include <QString>
 
+class LabelRunLock;
 class TIniFile;
 struct ParameterSyntax;
 struct PrintState;
@@ -27,9 +28,23 @@ struct StartupResult {
 // Runs a parameter command line to its end. Exit codes as in command_line.h:
 // 0 when a job printed (or, outside hidden mode, nothing was asked to
 // print and there is no designer to stay open in: 2); 1 when a label,
-// parameter file, value, port or composer failed; 130 when stopped.
+// parameter file, value, port, composer or the label file's counters
+// failed; 128 + the signal's number when a signal stopped it.
 // Messages go through the current prompter.
 StartupResult RunParameterCommandLine(const QString& argumentText, PrintState& state);
+
+// Takes the run lock of the label for an unattended print, waiting while
+// another run holds it for at most [Settings] LabelLockTimeout seconds
+// (default 60), and saying on stderr that it waits. False, with the
+// result to end with, when the wait timed out or was stopped, or the lock
+// file is unusable.
+bool TakeLabelRunLock(LabelRunLock& lock, const QString& labelPath, const PrintState& state,
+                      StartupResult* failure);
+
+// How a print stopped by a signal ends: 128 + the signal's number (130 when
+// no signal was seen), with `message` (when not empty) followed by the
+// signal's name.
+StartupResult StoppedResult(const QString& message);
 
 #include "core/prompter.h"
 #include <QStringList>
@@ -49,7 +64,14 @@ private:
     QStringList m_said;
 };
 
-// Stops a print between two labels on SIGINT (Ctrl+C); a second SIGINT
-// ends the process at once.
+// Stops a print between two labels on SIGINT (Ctrl+C), SIGTERM and SIGHUP
+// (what a shutdown or a closed terminal sends); a second one of the same
+// kind ends the process at once. A signal the caller ignores (nohup) stays
+// ignored. SIGPIPE is ignored for the whole process: a printer connection
+// or pipe whose reader has gone fails its write like any other port error.
 void StopPrintOnInterrupt(PrintState& state);
 bool WasInterrupted();
+// The signal that stopped the print, 0 when none came.
+int InterruptSignal();
+// "SIGINT", "SIGTERM", "SIGHUP"; empty when none came.
+QString InterruptName();

@@ -1,0 +1,23 @@
+#pragma once
+// The label most command-line tests print: bound to an SQLite table of
+// products and codes, with a counter "Licznik" starting at 000100.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+QString Product(int row);
+QString Code(int row);
+
+// An SQLite table "rows" (Towar, Kod) of `count` records.
+void WriteTable(const QString& path, int count);
+
+// The label at `path`, bound to "rows.dat" beside it: the product and code
+// from the record, the counter saving its value when `savedCounter`.
+void WriteRowsLabel(const QString& path, int model, bool savedCounter);
+
+// The counter's value stored in the label file.
+QString StoredCounter(const QString& labelPath);
+
+// The counter values in ZPL jobs ("^SN000123,1,Y"), in order; the value of
+// a job cut off after its counter counts.
+QList<int> ZplSerials(const QByteArray& jobs);
