@@ -42,14 +42,17 @@ int Finish(const StartupResult& result, const HiddenModePrompter& prompter)
 }
 
 // A command line that names a label and asks for nothing to print opens
-// that label in the designer; `labelPath` gets it.
+// that label in the designer; `labelPath` gets it. A parameter file beside
+// the label (whatever kind of file it is: the print path says what is wrong
+// with it) means print.
 bool OpensInDesigner(const QString& argumentText, QString* labelPath)
 {
     const ParameterSyntax syntax = ReadParameterContext(TIniFile::Program()).syntax;
     if (IsHiddenMode(argumentText, syntax))
         return false;
     const ParameterLine line(argumentText, ParameterLayout::CommandLine, syntax);
-    if (line.FieldCount() == 0 || line.FieldCount() > 2 || QFileInfo(ParameterFilePath(line.LabelPath())).isFile())
+    if (line.FieldCount() == 0 || line.FieldCount() > 2
+        || QFileInfo::exists(ParameterFilePath(line.LabelPath())))
         return false;
     *labelPath = line.LabelPath();
     return true;

@@ -75,6 +75,8 @@ public:
     // scheduler refused).
     bool ClosePort();
     bool IsOpen() const;
+    // The system's reason the last OpenPort failed; empty when it opened.
+    const QString& OpenError() const { return m_openError; }
     // Writes the bytes through the chunked, retrying WriteBuffer. A write
     // the operator cancels closes the port and throws TagoraError with
     // strNoPrinterConnection.

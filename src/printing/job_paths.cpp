@@ -219,9 +219,13 @@ PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, J
     if (state.Reservation) {
         // A port that did not open takes no byte; reserving serial numbers
         // for it would only skip them.
-        if (family != PrinterFamily::Driver && !ThermalPrinter(label).IsOpen())
-            throw TagoraError(QStringLiteral("the port %1 could not be opened; nothing was sent")
-                                  .arg(ThermalPrinter(label).PortName));
+        if (family != PrinterFamily::Driver && !ThermalPrinter(label).IsOpen()) {
+            const TThermalPrinter& printer = ThermalPrinter(label);
+            const QString port = printer.OpenError().isEmpty()
+                                     ? printer.PortName
+                                     : QStringLiteral("%1 (%2)").arg(printer.PortName, printer.OpenError());
+            throw TagoraError(QStringLiteral("the port %1 could not be opened; nothing was sent").arg(port));
+        }
         // The counters move by a step per distinct label: one per pass when
         // the program prints label by label, the printer's count otherwise.
         const int copies = std::max(1, label.NoOfCopies);

@@ -258,7 +258,10 @@ TEST_F(CommandLineRunTest, JobThatDoesNotGetThroughIsAFailure)
         run = RunTagora({labelPath}, home.path());
         ASSERT_TRUE(run.finished) << port.toStdString();
         EXPECT_EQ(run.exitCode, 1) << port.toStdString() << ": " << run.err.toStdString();
-        EXPECT_EQ(ErrLines(run).size(), 1) << port.toStdString() << ": " << run.err.toStdString();
+        // The port's reason, then the serial numbers the job may have lost;
+        // the second line of the file is never tried.
+        ASSERT_EQ(ErrLines(run).size(), 2) << port.toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(ErrLines(run).last().contains(QStringLiteral("skipped"))) << run.err.toStdString();
     }
 }
 
