@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 using namespace barcode_cmd;
@@ -29,6 +30,25 @@ namespace {
 
 // Beyond any printable field (a damaged file's length, say).
 constexpr int32_t kMaxFieldWidth = 4096;
+
+// ---- record data -------------------------------------------------------------
+
+// A record ends at CR or LF, and SOH or STX (or their AS400 stand-ins "^"
+// and "~") start a new command: none of them may reach the data of a
+// record. Each becomes a blank, which keeps the field's length (a fast
+// job's stored format and a printer counter rely on it).
+constexpr char kRecordBreakers[] = {'\x01', '\x02', '\r', '\n'};
+
+QByteArray RecordData(QByteArray data)
+{
+    const char soh = dpl::SohChar(), stx = dpl::StxChar();
+    for (char& c : data) {
+        if (c == soh || c == stx
+            || std::find(std::begin(kRecordBreakers), std::end(kRecordBreakers), c) != std::end(kRecordBreakers))
+            c = ' ';
+    }
+    return data;
+}
 
 // ---- printer-font texts ----------------------------------------------------
 
@@ -88,7 +108,7 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
     // only takes the new field values.
     const bool update = call.UpdateOnly();
 
-    QByteArray v = ToCp1250(call.text);
+    QByteArray v = RecordData(ToCp1250(call.text));
     const qsizetype at = v.indexOf(kDplMovedByte);
     if (at >= 0)
         v[at] = kDplMovedTo;
@@ -252,7 +272,7 @@ QByteArray Gs1TextRecord(TBarCode& code, const ObjectCall& call, int rotation, i
     }
     const QByteArray position = code.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
     code.LeftMM = l, code.TopMM = t, code.WidthMM = w, code.HeightMM = h;
-    return Sprintf("%d%s11%s%s", rotation, "9", large ? "003" : "002", position.constData()) + Printable(text) + "\r\n";
+    return Sprintf("%d%s11%s%s", rotation, "9", large ? "003" : "002", position.constData()) + RecordData(Printable(text)) + "\r\n";
 }
 
 QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
@@ -272,7 +292,7 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
         // (a length read from a damaged file must not become a huge field).
         data = data.rightJustified(std::clamp(code.TextLength, 0, kMaxFieldWidth), u' ');
         if (call.UpdateOnly())
-            return FieldUpdate(code, Printable(data)) + "\r\n";
+            return FieldUpdate(code, RecordData(Printable(data))) + "\r\n";
     }
 
     const int rotation = code.DplRotation(call.direction);
@@ -290,7 +310,7 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
         height = std::max(0, TenthMmToInch100(SymbolHeightTenthMm(code) - allowance));
     }
     QByteArray out = Sprintf("%d%s%c%c%.3d", rotation, identifier, first, second, height) + position +
-                     Printable(data) + "\r\n";
+                     RecordData(Printable(data)) + "\r\n";
     if (kind == bcEAN128 && code.HumanReadable)
         out += Gs1TextRecord(code, call, rotation, allowance);
     if (PrinterCounts(code, call)) {
@@ -317,7 +337,7 @@ QByteArray DplClockCommands(TThermalObject& object, const ObjectCall& call)
         return {};
     TDateTimeTxt& clock = As<TDateTimeTxt>(object);
     clock.Sent = true;
-    return RecordHeader(clock, call) + dpl::StxChar() + "T" + ToCp1250(clock.GetText()) + "\r\n";
+    return RecordHeader(clock, call) + dpl::StxChar() + "T" + RecordData(ToCp1250(clock.GetText())) + "\r\n";
 }
 
 extern constexpr LanguageCommands kDplCommands = {

@@ -23,6 +23,28 @@ QByteArray Position(const TThermalObject& object, const ObjectCall& call)
     return object.EplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
 }
 
+// ---- quoted data -------------------------------------------------------------
+
+// Data stands between double quotes: a quote inside would close it and a
+// line end would end the command, so the rest would run as commands. The
+// language escapes a quote and the backslash itself with a backslash; line
+// ends are dropped.
+QByteArray Quoted(const QByteArray& data)
+{
+    QByteArray out;
+    out.reserve(data.size() + 2);
+    out += '"';
+    for (const char c : data) {
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
 // ---- printer-font texts ----------------------------------------------------
 
 int Rotation(const TText& text, int direction)
@@ -42,7 +64,7 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
                + QByteArray::number(static_cast<unsigned long long>(std::llabs(call.increment))) + ",\" \"\n"
                + head + "C" + n + "\r\n";
     }
-    return head + "\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
+    return head + Quoted(ToCp1250(text.PrintedValue(call))) + "\r\n";
 }
 
 // ---- graphics placed by name -------------------------------------------------
@@ -132,7 +154,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
                        qAbs(static_cast<long long>(call.increment)));
         data = Sprintf("C%d", index);
     } else {
-        data = "\"" + Printable(value) + "\"";
+        data = Quoted(Printable(value));
     }
     const int height = BarHeightDots(code, InterpretationAllowance(code));
     out += "B" + Position(code, call)

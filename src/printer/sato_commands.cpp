@@ -37,6 +37,16 @@ QByteArray CounterField(const TThermalObject& object, int64_t increment, int len
                    static_cast<long long>(std::llabs(increment)), length);
 }
 
+// ---- field data --------------------------------------------------------------
+
+// ESC starts the next command: inside data it would end the field and run
+// what follows. It is dropped from the data.
+QByteArray FieldData(QByteArray data)
+{
+    data.removeIf([](char c) { return c == '\033'; });
+    return data;
+}
+
 // ---- printer-font texts ----------------------------------------------------
 
 // By printer font; the two scalable fonts take their size.
@@ -62,7 +72,7 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
     const QString value = text.PrintedValue(call);
     if (text.CountsOnPrinter(call))
         piece += CounterField(text, call.increment, int(value.size()));
-    piece += "\033" + FontSelection(text) + ToCp1250(value);
+    piece += "\033" + FontSelection(text) + FieldData(ToCp1250(value));
     text.Sent = true;
     return piece;
 }
@@ -174,7 +184,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
         out += Sprintf(code.HumanReadable ? symbology->withLine : symbology->withoutLine, code.ThinBar, height);
     }
     code.Sent = true;
-    return out + Printable(data);
+    return out + FieldData(Printable(data));
 }
 
 }  // namespace

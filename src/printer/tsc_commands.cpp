@@ -22,6 +22,30 @@ QByteArray Position(const TThermalObject& object, const ObjectCall& call)
     return object.TscPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
 }
 
+// ---- quoted data -------------------------------------------------------------
+
+// Data stands between double quotes: a quote inside would close it and a
+// line end would end the command, so the rest would run as commands. The
+// language writes a quote inside data as \["]; line ends are dropped.
+constexpr char kEscapedQuote[] = "\\[\"]";
+
+QByteArray Quoted(const QByteArray& data)
+{
+    QByteArray out;
+    out.reserve(data.size() + 2);
+    out += '"';
+    for (const char c : data) {
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c == '"')
+            out += kEscapedQuote;
+        else
+            out += c;
+    }
+    out += '"';
+    return out;
+}
+
 // ---- printer-font texts ----------------------------------------------------
 
 // Font names by printer font; fonts 9 and above have none.
@@ -46,10 +70,10 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
     if (text.CountsOnPrinter(call)) {
         const QByteArray n = QByteArray::number(text.IndexInLabel());
         return "SET COUNTER @" + n + " " + QByteArray::number(static_cast<long long>(call.increment)) + "\r\n"
-               + "@" + n + "=\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n"
+               + "@" + n + "=" + Quoted(ToCp1250(text.PrintedValue(call))) + "\r\n"
                + TextField(text, call) + "@" + n + "\r\n";
     }
-    return TextField(text, call) + "\"" + ToCp1250(text.PrintedValue(call)) + "\"\r\n";
+    return TextField(text, call) + Quoted(ToCp1250(text.PrintedValue(call))) + "\r\n";
 }
 
 // ---- graphics placed by name -------------------------------------------------
@@ -136,7 +160,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     QByteArray out;
     if (counts) {
         out += Sprintf("SET COUNTER @%d %lld\r\n", index, static_cast<long long>(call.increment));
-        out += Sprintf("@%d=\"", index) + Printable(value) + "\"\r\n";
+        out += Sprintf("@%d=", index) + Quoted(Printable(value)) + "\r\n";
     }
     if (kind == bcPDF417) {
         out += "PDF417 " + position + Sprintf(",300,600,%d,E1,W1,H4,", degrees);
@@ -152,7 +176,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     if (counts)
         out += Sprintf("@%d", index);
     else
-        out += "\"" + Printable(value) + "\"";
+        out += Quoted(Printable(value));
     code.Sent = true;
     return out + "\r\n";
 }

@@ -11,6 +11,8 @@
 #include "printer/barcode_commands.h"
 #include "printer/language_commands.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 using namespace barcode_cmd;
@@ -21,6 +23,37 @@ namespace {
 QByteArray Position(const TThermalObject& object, const ObjectCall& call)
 {
     return object.ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
+}
+
+// ---- field data ------------------------------------------------------------
+
+// A value holding the command prefixes "^" or "~" would end its field and
+// run whatever follows. Such data goes in the field-hex form ("^FH", "_"
+// followed by two hex digits); data without them keeps its plain form, so
+// ordinary jobs are unchanged. The job never changes the prefixes (no "^CC"
+// or "~CT"), so these two are the ones the printer reads.
+constexpr char kHexIndicator = '_';
+constexpr char kFieldHexEscaped[] = {'^', '~', kHexIndicator};
+
+bool NeedsFieldHex(const QByteArray& data)
+{
+    return data.contains('^') || data.contains('~');
+}
+
+// "^FD" with `data` (behind the plain `prefix`, e.g. a Code 128 subset
+// switch), in the field-hex form when the data needs it.
+QByteArray FieldData(const QByteArray& data, const QByteArray& prefix = QByteArray())
+{
+    if (!NeedsFieldHex(data))
+        return "^FD" + prefix + data;
+    QByteArray out = "^FH^FD" + prefix;
+    for (const char c : data) {
+        if (std::find(std::begin(kFieldHexEscaped), std::end(kFieldHexEscaped), c) != std::end(kFieldHexEscaped))
+            out += Sprintf("%c%02X", kHexIndicator, static_cast<unsigned char>(c));
+        else
+            out += c;
+    }
+    return out;
 }
 
 // ---- printer-font texts and the clock -------------------------------------
@@ -48,7 +81,7 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
                  + QByteArray::number(static_cast<long long>(call.increment))
                  + (text.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS") + "\r\n";
     } else {
-        piece += "^FD" + ToCp1250(text.PrintedValue(call)) + "^FS\r\n";
+        piece += FieldData(ToCp1250(text.PrintedValue(call))) + "^FS\r\n";
     }
     text.Sent = true;
     return piece;
@@ -59,7 +92,7 @@ QByteArray Clock(TThermalObject& object, const ObjectCall& call)
     TDateTimeTxt& clock = As<TDateTimeTxt>(object);
     clock.Sent = true;
     // "{", "%" and "#" become the printer's clock indicator characters.
-    return FieldHead(clock, call) + "^FC{,%,#\r\n^FD" + ToCp1250(clock.GetText()) + "^FS\r\n";
+    return FieldHead(clock, call) + "^FC{,%,#\r\n" + FieldData(ToCp1250(clock.GetText())) + "^FS\r\n";
 }
 
 // ---- graphics placed by name -------------------------------------------------
@@ -160,7 +193,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
         out += "^SN" + prefix + value + Sprintf(",%lld", static_cast<long long>(call.increment))
                + (code.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS");
     else
-        out += "^FD" + prefix + value + "^FS";
+        out += FieldData(value, prefix) + "^FS";
     code.Sent = true;
     return out + "\r\n";
 }
