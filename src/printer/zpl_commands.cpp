@@ -56,6 +56,16 @@ QByteArray FieldData(const QByteArray& data, const QByteArray& prefix = QByteArr
     return out;
 }
 
+// The start value of a counter the printer steps itself ("^SN"). A counter
+// counts digits and letters; a caret or tilde given to one from outside
+// would start a command, so it prints as a blank.
+QByteArray SerialData(QByteArray data)
+{
+    if (NeedsFieldHex(data))
+        data.replace('^', ' ').replace('~', ' ');
+    return data;
+}
+
 // ---- printer-font texts and the clock -------------------------------------
 
 constexpr char kFontLetters[kPrinterFontCount + 1] = "0ABDEFGHPZQRSTUV";
@@ -77,7 +87,7 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
     text.SetText(text.GetText());  // a date is formatted afresh for every label
     QByteArray piece = FieldHead(text, call);
     if (text.CountsOnPrinter(call)) {
-        piece += "^SN" + ToCp1250(text.PrintedValue(call)) + ","
+        piece += "^SN" + SerialData(ToCp1250(text.PrintedValue(call))) + ","
                  + QByteArray::number(static_cast<long long>(call.increment))
                  + (text.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS") + "\r\n";
     } else {
@@ -190,7 +200,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
         prefix = code.Subset128 == ssA ? ">9" : code.Subset128 == ssC ? ">;" : "";
     const QByteArray value = Printable(PrintedValue(code, call, true));
     if (PrinterCounts(code, call))
-        out += "^SN" + prefix + value + Sprintf(",%lld", static_cast<long long>(call.increment))
+        out += "^SN" + prefix + SerialData(value) + Sprintf(",%lld", static_cast<long long>(call.increment))
                + (code.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS");
     else
         out += FieldData(value, prefix) + "^FS";

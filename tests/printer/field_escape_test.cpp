@@ -84,6 +84,19 @@ TEST_F(FieldEscapeTest, ZplCaretAndTildeGoInFieldHex)
     }
 }
 
+// A counter the printer steps takes its start value in "^SN", which has no
+// field-hex form: a caret or tilde given to it prints as a blank.
+TEST_F(FieldEscapeTest, ZplPrinterCounterStartKeepsNoCommand)
+{
+    TNumerator* counter = AddText("counter", QStringLiteral("1"));
+    counter->IsNumerator = true;
+    const QByteArray out = Commands(*counter, kZpl, 0, QString::fromLatin1(kZplReset), 1);
+    ASSERT_TRUE(out.contains("^SN")) << out.constData();
+    EXPECT_TRUE(out.contains("^SNx FS XZ JA XA JUF XZ,1,")) << out.constData();
+    EXPECT_EQ(out.count("^FS"), 1) << out.constData();
+    EXPECT_EQ(out.count('^'), 4) << out.constData();  // ^FO, ^A, ^SN and ^FS of the counter itself
+}
+
 TEST_F(FieldEscapeTest, DplRecordBreakersBecomeBlanks)
 {
     Check(kDpl200, "plain",
