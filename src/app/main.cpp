@@ -58,6 +58,20 @@ bool OpensInDesigner(const QString& argumentText, QString* labelPath)
     return true;
 }
 
+// A desktop opening several label files at once (a file manager, the menu
+// entry's "%F") passes each as its own argument. They open in the designer
+// when every one of them is a file; otherwise the arguments are one
+// parameter line that happened to hold blanks.
+bool OpensFilesInDesigner(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return false;
+    for (const QString& argument : arguments)
+        if (argument.startsWith(QLatin1Char('-')) || !QFileInfo(argument).isFile())
+            return false;
+    return true;
+}
+
 // Qt would abort without a window system to talk to; say what is missing.
 bool HasDisplay()
 {
@@ -65,7 +79,7 @@ bool HasDisplay()
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int RunDesigner(int argc, char** argv, const QString& labelPath)
+int RunDesigner(int argc, char** argv, const QStringList& labelPaths)
 {
     if (!HasDisplay()) {
         Print(stderr, QStringLiteral("tagora: the designer needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
@@ -82,8 +96,8 @@ int RunDesigner(int argc, char** argv, const QString& labelPath)
     ApplyStartupSettings(TIniFile::Program(), GlobalPrintState());
     TMainForm form;
     form.showMaximized();
-    if (!labelPath.isEmpty())
-        form.OpenLabelFile(labelPath);
+    for (const QString& path : labelPaths)
+        form.OpenLabelFile(path);
     return app.exec();
 }
 
@@ -106,11 +120,13 @@ int main(int argc, char** argv)
         Print(stderr, QStringLiteral("tagora: %1\n\n").arg(command.error) + UsageText());
         return kExitUsage;
     case CommandKind::Editor:
-        return RunDesigner(argc, argv, QString());
+        return RunDesigner(argc, argv, {});
     case CommandKind::ParameterLine: {
         QString labelPath;
+        if (OpensFilesInDesigner(arguments))
+            return RunDesigner(argc, argv, arguments);
         if (OpensInDesigner(command.argumentText, &labelPath))
-            return RunDesigner(argc, argv, labelPath);
+            return RunDesigner(argc, argv, {labelPath});
         break;
     }
     case CommandKind::Batch:

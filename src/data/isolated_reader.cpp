@@ -161,7 +161,17 @@ QString TableReaderProgram()
         return named;
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return dir + QStringLiteral("/tagora-table-reader");
+    // Beside the program in a build folder; under libexec when installed.
+    const QString beside = dir + QStringLiteral("/tagora-table-reader");
+#ifdef TAGORA_LIBEXEC_FROM_BIN
+    if (!QFileInfo::exists(beside)) {
+        const QString installed =
+            QDir::cleanPath(dir + QStringLiteral("/" TAGORA_LIBEXEC_FROM_BIN "/tagora-table-reader"));
+        if (QFileInfo::exists(installed))
+            return installed;
+    }
+#endif
+    return beside;
 }
 
 QStringList IsolatedTableNames(IsolatedKind kind, const QString& path)

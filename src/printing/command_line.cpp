@@ -195,7 +195,7 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  tagora                         open the designer\n"
+        "  tagora [LABEL ...]             open the designer, with these labels\n"
         "  tagora 'LABEL;D;N;VALUE1;VALUE2;...'\n"
         "                                 print N labels of LABEL with the values assigned by name\n"
         "  tagora LABEL                   print every line of LABEL.par (beside LABEL) as its own job\n"
@@ -260,5 +260,7 @@ QString UsageText()
         "Exit status: 0 printed (--png: picture written); 1 nothing or not everything\n"
         "printed, or no picture (reason on stderr); 2 usage error; 128 + the signal's\n"
         "number when stopped (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP).\n"
-        "The settings file norvex.ini is read from $TAGORA_HOME, else from the program's folder.\n");
+        "The settings file norvex.ini is read from $TAGORA_HOME, else from the program's folder\n"
+        "when it runs from its build folder, else (installed) from $XDG_CONFIG_HOME/tagora.\n"
+        "More in the manual page: man tagora\n");
 }
