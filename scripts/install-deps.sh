@@ -21,6 +21,9 @@ PACKAGES=(
   clang libclang-rt-14-dev poppler-utils
   # the designer end to end: a virtual display, input events, a screenshot
   xvfb xdotool imagemagick
+  # installing: manual page, icons, desktop and AppStream checks, the package
+  scdoc librsvg2-bin desktop-file-utils appstream shared-mime-info
+  dpkg-dev debhelper lintian fakeroot
 )
 
 missing=()

@@ -12,3 +12,5 @@ ctest --output-on-failure --parallel "$(nproc)"
 cd - >/dev/null
 # The file readers under libFuzzer, a few seconds each.
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
+# The Debian package, when debhelper and the build dependencies are there.
+bash scripts/package.sh

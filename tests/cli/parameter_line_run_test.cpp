@@ -291,6 +291,13 @@ TEST(CommandLineProgram, HelpVersionUsageAndEditor)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("display"));
+    // So do several labels given at once, as a file manager passes them.
+    run = RunTagora({QStringLiteral(TAGORA_SOURCE_DIR "/resources/examples/dpl.tgl"),
+                     QStringLiteral(TAGORA_SOURCE_DIR "/resources/examples/zpl.tgl")},
+                    home.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("display")) << run.err.toStdString();
 }
 
 }  // namespace
