@@ -27,6 +27,8 @@ rm -rf "$OUT"
 mkdir -p "$src"
 git ls-files -z --cached --others --exclude-standard | grep -zv '^build' \
   | xargs -0 cp --parents -t "$src"
+# debhelper gives the build a home of its own; keep the compiler cache.
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
 (cd "$src" && dpkg-buildpackage -b -us -uc -j"$(nproc)" >"$OUT/build.log" 2>&1) || {
   tail -40 "$OUT/build.log" >&2
   echo "package build failed; the whole log is $OUT/build.log" >&2
