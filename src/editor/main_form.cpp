@@ -16,6 +16,7 @@
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
 #include "ui/property_editors.h"
+#include "ui/setup/users_setup_form.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -53,6 +54,9 @@ constexpr MenuEntry kLabelMenu[] = {
     {"LabelSaveItem", "mnuSave", "Ctrl+S"},
     {"LabelSaveAsItem", "mnuSaveAs", ""},
     {"LabelCloseItem", "mnuClose", "Ctrl+F4"},
+    {"LabelUsersItem", "mnuUsers", ""},
+    {"LabelActivateEditItem", "mnuActivateEdit", ""},
+    {"LabelChangePasswordItem", "mnuChangePassword", ""},
     {nullptr, nullptr, nullptr},
     {"LabelParamsItem", "mnuParameters", ""},
     {"LabelPropertiesItem", "mnuLabelProperties", ""},
@@ -300,6 +304,10 @@ void TMainForm::BuildMenus()
             (*it)->showMinimized();
     });
     on("HelpAboutItem", &TMainForm::About);
+    on("LabelUsersItem", [this] { TUsersSetupForm(this).Run(); });
+    // Nothing asks for a login yet: the account items stay out of sight.
+    for (const char* name : {"LabelUsersItem", "LabelActivateEditItem", "LabelChangePasswordItem"})
+        m_actions.value(QLatin1String(name))->setVisible(false);
     m_alignForm = new TAlignForm(this);
     m_moveAllDlg = new TMoveAllDlg(this);
     m_gridForm = new TGridForm(this);
