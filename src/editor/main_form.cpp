@@ -16,6 +16,7 @@
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
 #include "ui/property_editors.h"
+#include "ui/setup/label_options_dlg.h"
 #include "ui/setup/users_setup_form.h"
 
 #include <QActionGroup>
@@ -276,7 +277,7 @@ void TMainForm::BuildMenus()
     help->setObjectName(QStringLiteral("HelpMenu"));
     fill(help, kHelpMenu);
 
-    on("LabelNewItem", [this] { NewLabel(); });
+    on("LabelNewItem", [this] { LabelOptions(NewLabel(), true); });
     on("LabelOpenItem", &TMainForm::Open);
     on("LabelSaveItem", [this] { Save(false); });
     on("LabelSaveAsItem", [this] { Save(true); });
@@ -311,6 +312,11 @@ void TMainForm::BuildMenus()
     m_alignForm = new TAlignForm(this);
     m_moveAllDlg = new TMoveAllDlg(this);
     m_gridForm = new TGridForm(this);
+    m_labelOptionsDlg = new TLabelOptionsDlg(this);
+    on("LabelPropertiesItem", [this] {
+        if (TMDIChild* child = ActiveChild())
+            LabelOptions(child, false);
+    });
     on("EditMoveAllItem", [this] {
         TMDIChild* child = ActiveChild();
         if (!child)
@@ -664,6 +670,22 @@ void TMainForm::Print()
     statusBar()->clearMessage();
 }
 
+void TMainForm::LabelOptions(TMDIChild* child, bool newLabel)
+{
+    m_labelOptionsDlg->Fill(child->Label(), newLabel, newLabel ? m_defaultPrinter : child->Label().Printer);
+    if (m_labelOptionsDlg->exec() != QDialog::Accepted) {
+        if (newLabel) {
+            // Nothing of the discarded label may become the next default.
+            disconnect(child, &TMDIChild::closing, this, nullptr);
+            child->parentWidget()->close();
+        }
+        return;
+    }
+    ApplyLabelOptions(child->Label(), m_labelOptionsDlg->Options(), newLabel, TIniFile::Program());
+    m_defaultPrinter = child->Label().PrinterType();
+    UpdateMenuItems();
+}
+
 void TMainForm::SetTool(int tool)
 {
     m_tool = tool;
@@ -696,7 +718,8 @@ void TMainForm::UpdateMenuItems()
         if (QAction* a = m_actions.value(QLatin1String(name)); a && a->property("implemented").toBool())
             a->setEnabled(on);
     };
-    for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem"})
+    for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem",
+                             "LabelPropertiesItem"})
         enable(name, any);
     for (QAction* a : m_toolGroup->actions())
         a->setEnabled(any);
