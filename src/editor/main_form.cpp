@@ -17,6 +17,7 @@
 #include "settings/lang_resource.h"
 #include "ui/property_editors.h"
 #include "ui/setup/label_options_dlg.h"
+#include "ui/setup/program_options_form.h"
 #include "ui/setup/users_setup_form.h"
 
 #include <QActionGroup>
@@ -313,6 +314,16 @@ void TMainForm::BuildMenus()
     m_moveAllDlg = new TMoveAllDlg(this);
     m_gridForm = new TGridForm(this);
     m_labelOptionsDlg = new TLabelOptionsDlg(this);
+    m_programOptionsForm = new TProgramOptionsForm(this);
+    on("LabelProgramSettingsItem", [this] {
+        TMDIChild* child = ActiveChild();
+        m_programOptionsForm->Load(child ? child->Label().PrinterType() : (m_defaultPrinter >= 0 ? m_defaultPrinter : 5));
+        if (m_programOptionsForm->exec() != QDialog::Accepted)
+            return;
+        // The background may have changed.
+        for (TMDIChild* c : Children())
+            c->Surface().InvalidateSheet();
+    });
     on("LabelPropertiesItem", [this] {
         if (TMDIChild* child = ActiveChild())
             LabelOptions(child, false);

@@ -17,6 +17,7 @@ class TLabel;
 class TLabelOptionsDlg;
 class TMDIChild;
 class TMoveAllDlg;
+class TProgramOptionsForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -80,6 +81,7 @@ private:
     TMoveAllDlg* m_moveAllDlg = nullptr;
     TGridForm* m_gridForm = nullptr;
     TLabelOptionsDlg* m_labelOptionsDlg = nullptr;
+    TProgramOptionsForm* m_programOptionsForm = nullptr;
 
     QStringList m_recent;
     QString m_lastFolder;
