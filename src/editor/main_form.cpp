@@ -17,6 +17,7 @@
 #include "settings/lang_resource.h"
 #include "ui/property_editors.h"
 #include "ui/setup/label_options_dlg.h"
+#include "ui/setup/printer_setup_dlg.h"
 #include "ui/setup/program_options_form.h"
 #include "ui/setup/users_setup_form.h"
 
@@ -323,6 +324,20 @@ void TMainForm::BuildMenus()
         // The background may have changed.
         for (TMDIChild* c : Children())
             c->Surface().InvalidateSheet();
+    });
+    m_printerSetupDlg = new TPrinterSetupDlg(this);
+    on("LabelPrinterSetupItem", [this] {
+        TMDIChild* child = ActiveChild();
+        if (!child)
+            return;
+        m_printerSetupDlg->Fill(child->Label());
+        if (m_printerSetupDlg->exec() != QDialog::Accepted)
+            return;
+        // The label's driver takes the serial parameters from the settings
+        // file when it opens the port; the port itself travels with the label.
+        TLabelProperties changed = child->Label().Properties();
+        changed.Port.Name = m_printerSetupDlg->ChosenPort();
+        child->Label().SetProperties(changed);
     });
     on("LabelPropertiesItem", [this] {
         if (TMDIChild* child = ActiveChild())
@@ -730,7 +745,7 @@ void TMainForm::UpdateMenuItems()
             a->setEnabled(on);
     };
     for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem",
-                             "LabelPropertiesItem"})
+                             "LabelPropertiesItem", "LabelPrinterSetupItem"})
         enable(name, any);
     for (QAction* a : m_toolGroup->actions())
         a->setEnabled(any);

@@ -17,6 +17,7 @@ class TLabel;
 class TLabelOptionsDlg;
 class TMDIChild;
 class TMoveAllDlg;
+class TPrinterSetupDlg;
 class TProgramOptionsForm;
 
 class TMainForm : public QMainWindow {
@@ -82,6 +83,7 @@ private:
     TGridForm* m_gridForm = nullptr;
     TLabelOptionsDlg* m_labelOptionsDlg = nullptr;
     TProgramOptionsForm* m_programOptionsForm = nullptr;
+    TPrinterSetupDlg* m_printerSetupDlg = nullptr;
 
     QStringList m_recent;
     QString m_lastFolder;

@@ -8,6 +8,7 @@
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
 #include "ui/setup/model_names.h"
+#include "ui/setup/printers_setup_form.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -128,7 +129,11 @@ TProgramOptionsForm::TProgramOptionsForm(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Cancel)->setText(Text("strCancel"));
     QPushButton* advanced = buttons->addButton(Text("strPrinter") + QStringLiteral("..."), QDialogButtonBox::ActionRole);
     advanced->setObjectName(QStringLiteral("AdvancedBtn"));
-    connect(advanced, &QPushButton::clicked, this, &TProgramOptionsForm::advancedRequested);
+    connect(advanced, &QPushButton::clicked, this, [this] {
+        TPrintersSetupForm printers(this);
+        printers.Load();
+        printers.exec();
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

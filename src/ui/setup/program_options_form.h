@@ -22,10 +22,6 @@ public:
     void Load(int model);
     void accept() override;
 
-Q_SIGNALS:
-    // The printer table was asked for (AdvancedBtn).
-    void advancedRequested();
-
 private:
     struct FolderChoice {
         QButtonGroup* radios = nullptr;

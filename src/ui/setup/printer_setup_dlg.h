@@ -1,0 +1,45 @@
+#pragma once
+// The printer setup of the active label: port, fitted accessory and its
+// distances, serial parameters. Values live in the settings file: the
+// model's own section, [Settings] and [PortSettings].
+#include "ui/setup/printer_distances.h"
+#include "ui/setup/transmission_setup_dlg.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class TDistancesBox;
+class TLabel;
+
+class TPrinterSetupDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPrinterSetupDlg(QWidget* parent = nullptr);
+
+    // `ports` replaces the list of available ports (tests); by default it
+    // is asked of the system each time.
+    void Fill(const TLabel& label, const QStringList* ports = nullptr);
+    QString ChosenPort() const;
+    TSerialParameters Serial() const { return m_serial; }
+
+    void accept() override;
+
+private:
+    void PortChosen();
+    void ReadParameters();
+
+    int m_type = 0;
+    bool m_native = false;
+    TSerialParameters m_serial;
+    QComboBox* m_port = nullptr;
+    QPushButton* m_transmission = nullptr;
+    TDistancesBox* m_distances = nullptr;
+    QCheckBox* m_flash = nullptr;
+    QGroupBox* m_dpiGroup = nullptr;
+    QButtonGroup* m_dpi = nullptr;
+    QPushButton* m_readParameters = nullptr;
+};
