@@ -4,7 +4,10 @@
 #include "core/ini_file.h"
 #include "editor/main_form.h"
 #include "editor/mdi_child.h"
+#include "model/barcode.h"
 #include "model/label.h"
+#include "model/numerator.h"
+#include "model/rectangle.h"
 #include "support/test_env.h"
 #include "ui/modal_helper.h"
 #include "ui/setup/label_options.h"
@@ -162,6 +165,37 @@ TEST_F(LabelOptionsTest, ALabelOnAModelOutsideTheListKeepsIt)
     ApplyLabelOptions(label, dialog.Options(), false, ini);
     EXPECT_EQ(label.Printer, 35);
     EXPECT_FALSE(label.IsModified());
+}
+
+TEST_F(LabelOptionsTest, DotSizeChangeRefitsBarcodesAndCountersInTheSameUndoStep)
+{
+    label.Printer = 5;
+    auto* barcode = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+    barcode->SetKind(bc128);
+    barcode->SetText(QStringLiteral("ABC123"));
+    auto* counter = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
+    counter->SetText(QStringLiteral("0001"));
+    auto* box = label.Add(std::make_unique<TRectangle>(&label));
+    box->SetBoundsMM(10, 10, 100, 50);
+    const int barcodeWidth = barcode->WidthMM;
+    const int counterWidth = counter->WidthMM;
+    ASSERT_GT(barcodeWidth, 0);
+
+    TLabelOptions o;
+    o.Printer = 5;
+    o.DoubleDots = true;
+    EXPECT_TRUE(ApplyLabelOptions(label, o, false, ini));
+    EXPECT_EQ(label.UndoStack().count(), 1);
+    EXPECT_NEAR(label.Objects()[0]->WidthMM, 2 * barcodeWidth, 1);
+    // The screen font of this counter does not follow the dot size: it
+    // measures the same and keeps its value.
+    EXPECT_EQ(label.Objects()[1]->WidthMM, counterWidth);
+    EXPECT_EQ(label.Objects()[1]->GetText(), QStringLiteral("0001"));
+    EXPECT_EQ(label.Objects()[2]->WidthMM, 100);  // boxes are label space: unchanged
+    label.UndoStack().undo();
+    EXPECT_EQ(label.Objects()[0]->WidthMM, barcodeWidth);
+    EXPECT_EQ(label.Objects()[1]->WidthMM, counterWidth);
+    EXPECT_EQ(label.HPixelSize, 1);
 }
 
 class NewLabelOptionsTest : public HomeTest {

@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/lenient_number.h"
 #include "core/rounding.h"
+#include "model/barcode.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
 
@@ -69,41 +70,73 @@ bool WriteLabelOptionDefaults(TIniFile& ini, const TLabelOptions& o, bool newLab
     return ini.WriteValues(values);
 }
 
+namespace {
+
+// Counters and barcodes take their box from the printer's dots: after a
+// change of resolution or dot size each edited copy measures itself again
+// and replaces the object, within the same undo step.
+void RefitSizedObjects(TLabel& label)
+{
+    for (int i = 0; i < int(label.Objects().size()); ++i) {
+        const TThermalObject& object = *label.Objects()[size_t(i)];
+        if (object.Role() != ObjectRole::Counter && object.Role() != ObjectRole::Barcode)
+            continue;
+        std::unique_ptr<TThermalObject> copy = object.Clone();
+        copy->SetLabel(&label);
+        if (auto* barcode = dynamic_cast<TBarCode*>(copy.get()))
+            barcode->FitWidth(0);
+        else
+            copy->SetText(object.GetText());
+        if (copy->LeftMM != object.LeftMM || copy->TopMM != object.TopMM || copy->WidthMM != object.WidthMM ||
+            copy->HeightMM != object.HeightMM)
+            label.ReplaceObject(i, std::move(copy));
+    }
+}
+
+}  // namespace
+
 bool ApplyLabelOptions(TLabel& label, const TLabelOptions& o, bool newLabel, const TIniFile& ini)
 {
     const bool modelChanged = PrinterModel(o.Printer) && o.Printer != label.Printer;
     const int32_t pixel = o.DoubleDots ? 2 : 1;
     const bool dotSizeChanged = label.HPixelSize != pixel || label.VPixelSize != pixel;
+    const int oldDpi = label.Dpi();
+
+    auto wanted = [&](TLabelProperties p) {
+        p.WidthMM = o.WidthMM;
+        p.HeightMM = o.HeightMM;
+        p.PaperKind = o.PaperKind;
+        p.PaintMode = o.PaintMode;
+        p.ReadOnly = o.ReadOnly;
+        p.HPixelSize = p.VPixelSize = pixel;
+        p.AttributeCommand = o.PaintMode == 1 ? QByteArray("A1\r") : QByteArray("A2\r");
+        const QString settings = QStringLiteral("Settings");
+        if (!ini.ReadBool(settings, QStringLiteral("PortWithLabel"), false)) {
+            p.Port.Number = ini.ReadInteger(settings, QStringLiteral("Port"), 1);
+            p.Port.Name = ini.ReadString(settings, QStringLiteral("PortName"));
+            if (p.Port.Name.isEmpty())
+                p.Port.Name = PortNameFromNumber(p.Port.Number);
+        }
+        if (newLabel || modelChanged) {
+            if (const std::optional<int32_t> offset = DefaultPrintOffset(p.Printer)) {
+                p.OffsetY = *offset;
+                if (p.Printer == 2)
+                    p.CutterOffset = 0;
+            }
+        }
+        return p;
+    };
+    // Nothing to record: no empty step on the undo stack.
+    if (!modelChanged && wanted(label.Properties()) == label.Properties())
+        return false;
 
     QUndoStack& undo = label.UndoStack();
-    if (modelChanged) {
-        undo.beginMacro(GetLangText(QStringLiteral("strLabelProperties")));
-        label.SetPrinterModel(o.Printer);
-    }
-    TLabelProperties p = label.Properties();
-    p.WidthMM = o.WidthMM;
-    p.HeightMM = o.HeightMM;
-    p.PaperKind = o.PaperKind;
-    p.PaintMode = o.PaintMode;
-    p.ReadOnly = o.ReadOnly;
-    p.HPixelSize = p.VPixelSize = pixel;
-    p.AttributeCommand = o.PaintMode == 1 ? QByteArray("A1\r") : QByteArray("A2\r");
-    const QString settings = QStringLiteral("Settings");
-    if (!ini.ReadBool(settings, QStringLiteral("PortWithLabel"), false)) {
-        p.Port.Number = ini.ReadInteger(settings, QStringLiteral("Port"), 1);
-        p.Port.Name = ini.ReadString(settings, QStringLiteral("PortName"));
-        if (p.Port.Name.isEmpty())
-            p.Port.Name = PortNameFromNumber(p.Port.Number);
-    }
-    if (newLabel || modelChanged) {
-        if (const std::optional<int32_t> offset = DefaultPrintOffset(p.Printer)) {
-            p.OffsetY = *offset;
-            if (p.Printer == 2)
-                p.CutterOffset = 0;
-        }
-    }
-    label.SetProperties(p);
+    undo.beginMacro(GetLangText(QStringLiteral("strLabelProperties")));
     if (modelChanged)
-        undo.endMacro();
+        label.SetPrinterModel(o.Printer);
+    label.SetProperties(wanted(label.Properties()));
+    if (dotSizeChanged || label.Dpi() != oldDpi)
+        RefitSizedObjects(label);
+    undo.endMacro();
     return dotSizeChanged;
 }
