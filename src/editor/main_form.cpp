@@ -318,26 +318,17 @@ void TMainForm::BuildMenus()
     m_programOptionsForm = new TProgramOptionsForm(this);
     on("LabelProgramSettingsItem", [this] {
         TMDIChild* child = ActiveChild();
-        m_programOptionsForm->Load(child ? child->Label().PrinterType() : (m_defaultPrinter >= 0 ? m_defaultPrinter : 5));
-        if (m_programOptionsForm->exec() != QDialog::Accepted)
-            return;
-        // The background may have changed.
-        for (TMDIChild* c : Children())
-            c->Surface().InvalidateSheet();
+        int model = child ? child->Label().PrinterType() : m_defaultPrinter;
+        if (model < 0)
+            model = PrinterTypeByName(QStringLiteral("Citizen CLP 2001 (200 dpi)"));
+        if (m_programOptionsForm->Run(model))
+            for (TMDIChild* c : Children())
+                c->Surface().InvalidateSheet();  // the background may have changed
     });
     m_printerSetupDlg = new TPrinterSetupDlg(this);
     on("LabelPrinterSetupItem", [this] {
-        TMDIChild* child = ActiveChild();
-        if (!child)
-            return;
-        m_printerSetupDlg->Fill(child->Label());
-        if (m_printerSetupDlg->exec() != QDialog::Accepted)
-            return;
-        // The label's driver takes the serial parameters from the settings
-        // file when it opens the port; the port itself travels with the label.
-        TLabelProperties changed = child->Label().Properties();
-        changed.Port.Name = m_printerSetupDlg->ChosenPort();
-        child->Label().SetProperties(changed);
+        if (TMDIChild* child = ActiveChild())
+            m_printerSetupDlg->Run(child->Label());
     });
     on("LabelPropertiesItem", [this] {
         if (TMDIChild* child = ActiveChild())

@@ -151,6 +151,19 @@ QString TPrinterSetupDlg::ChosenPort() const
     return m_port->currentText().trimmed();
 }
 
+bool TPrinterSetupDlg::Run(TLabel& label)
+{
+    Fill(label);
+    if (exec() != QDialog::Accepted)
+        return false;
+    // The label's driver reads the serial parameters from the settings file
+    // when it opens the port; the port itself travels with the label.
+    TLabelProperties changed = label.Properties();
+    changed.Port.Name = ChosenPort();
+    label.SetProperties(changed);
+    return true;
+}
+
 void TPrinterSetupDlg::PortChosen()
 {
     m_transmission->setEnabled(IsSerialChoice(ChosenPort()));

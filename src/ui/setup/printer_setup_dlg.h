@@ -24,6 +24,9 @@ public:
     // is asked of the system each time.
     void Fill(const TLabel& label, const QStringList* ports = nullptr);
     QString ChosenPort() const;
+    // Fill, show modally and, on OK, move the label to the chosen port as
+    // one edit. True when confirmed.
+    bool Run(TLabel& label);
     TSerialParameters Serial() const { return m_serial; }
 
     void accept() override;

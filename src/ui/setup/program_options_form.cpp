@@ -253,6 +253,12 @@ void TProgramOptionsForm::Load(int model)
     m_backgroundPicture->setText(ini.ReadString(kSettings, QStringLiteral("BackgroundPictureName")));
 }
 
+bool TProgramOptionsForm::Run(int model)
+{
+    Load(model);
+    return exec() == QDialog::Accepted;
+}
+
 void TProgramOptionsForm::accept()
 {
     QList<IniValue> v;

@@ -20,6 +20,8 @@ public:
     // `model`: the active label's printer model, or the default one; its
     // speeds and heat levels fill the lists.
     void Load(int model);
+    // Load, show modally; true when confirmed.
+    bool Run(int model);
     void accept() override;
 
 private:
