@@ -34,6 +34,7 @@ TDistancesBox::TDistancesBox(QWidget* parent) : QWidget(parent)
     for (size_t i = 0; i < m_edits.size(); ++i) {
         m_edits[i] = new QLineEdit(offsets);
         m_edits[i]->setObjectName(QLatin1String(kEditNames[i]));
+        m_edits[i]->setMinimumWidth(m_edits[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000,0")) + 12);
         form->addRow(GetLangText(QLatin1String(kCaptionKeys[i])) + QStringLiteral(" [mm]:"), m_edits[i]);
     }
     layout->addWidget(offsets);

@@ -58,7 +58,7 @@ TPrintersSetupForm::TPrintersSetupForm(QWidget* parent, const QStringList* ports
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("PrintersList"));
     m_list->addItems({QStringLiteral("Drukarka 1"), QStringLiteral("Drukarka 2")});
-    m_list->setMaximumWidth(140);
+    m_list->setMaximumWidth(m_list->fontMetrics().horizontalAdvance(QStringLiteral("Drukarka 00")) + 24);
     top->addWidget(m_list);
 
     auto* right = new QVBoxLayout;
@@ -83,9 +83,11 @@ TPrintersSetupForm::TPrintersSetupForm(QWidget* parent, const QStringList* ports
     m_serial = new QGroupBox(GetLangText(QStringLiteral("strTransmissionParameters")), this);
     m_serial->setObjectName(QStringLiteral("SerialGBox"));
     auto* serial = new QHBoxLayout(m_serial);
-    m_speed = new QComboBox(m_serial);
+    auto* speed = new QGroupBox(GetLangText(QStringLiteral("strSpeed")), m_serial);
+    m_speed = new QComboBox(speed);
     m_speed->setObjectName(QStringLiteral("SpeedCBox"));
-    serial->addWidget(m_speed);
+    (new QVBoxLayout(speed))->addWidget(m_speed, 0, Qt::AlignTop);
+    serial->addWidget(speed);
     auto* bits = new QGroupBox(GetLangText(QStringLiteral("strDataBits")), m_serial);
     m_bits = AddRadioGroup(bits, {"str7Bits", "str8Bits"});
     serial->addWidget(bits);
