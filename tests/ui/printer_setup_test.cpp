@@ -156,6 +156,25 @@ TEST_F(PrinterSetupTest, PortChoiceAndTheTransmissionButton)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("PortSettings"), QStringLiteral("Parity"), 0), 2);
 }
 
+TEST_F(PrinterSetupTest, HiddenControlsExistAndTheLegacyPortGroupSetsTheNumber)
+{
+    label.Port.Number = 2;
+    Fill(5);
+    for (const char* name : {"PortRGrp", "DPIRGrp", "FlashMemoryChBox", "ReadParametersBtn"})
+        EXPECT_FALSE(ChildOf<QWidget>(&dialog, name)->isVisibleTo(&dialog)) << name;
+    const auto legacy = ChildOf<QGroupBox>(&dialog, "PortRGrp")->findChildren<QRadioButton*>();
+    ASSERT_EQ(legacy.size(), 6);
+    EXPECT_TRUE(legacy[1]->isChecked());
+    EXPECT_EQ(dialog.PortNumber(), 2);
+    ChildOf<QComboBox>(&dialog, "PortCombo")->setCurrentText(QStringLiteral("COM1:"));
+    legacy[4]->click();  // LPT 1: no serial parameters
+    EXPECT_EQ(dialog.PortNumber(), 5);
+    EXPECT_FALSE(ChildOf<QPushButton>(&dialog, "TransmissionBtn")->isEnabled());
+    // The resolution choice shows the model's class: 300 dpi is class 2.
+    Fill(14);
+    EXPECT_TRUE(ChildOf<QGroupBox>(&dialog, "DPIRGrp")->findChildren<QRadioButton*>().value(2)->isChecked());
+}
+
 TEST(TransmissionSetup, SpeedsFollowThePrinterType)
 {
     struct Case {

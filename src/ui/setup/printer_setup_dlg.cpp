@@ -84,6 +84,22 @@ TPrinterSetupDlg::TPrinterSetupDlg(QWidget* parent) : QDialog(parent)
     }
     m_dpiGroup->hide();
     layout->addWidget(m_dpiGroup);
+    auto* legacy = new QGroupBox(GetLangText(QStringLiteral("strPort")), this);
+    legacy->setObjectName(QStringLiteral("PortRGrp"));
+    m_legacyPort = new QButtonGroup(legacy);
+    auto* legacyLayout = new QHBoxLayout(legacy);
+    id = 0;
+    for (const char* text : {"COM 1", "COM 2", "COM 3", "COM 4", "LPT 1", "LPT 2"}) {
+        auto* b = new QRadioButton(QLatin1String(text), legacy);
+        m_legacyPort->addButton(b, id++);
+        legacyLayout->addWidget(b);
+    }
+    legacy->hide();
+    layout->addWidget(legacy);
+    connect(m_legacyPort, &QButtonGroup::idClicked, this, [this](int item) {
+        m_portNumber = item + 1;
+        m_transmission->setEnabled(item < 4);
+    });
     m_readParameters = new QPushButton(QStringLiteral("&Odczytaj parametry z drukarki"), this);
     m_readParameters->setObjectName(QStringLiteral("ReadParametersBtn"));
     m_readParameters->hide();
@@ -140,6 +156,9 @@ void TPrinterSetupDlg::Fill(const TLabel& label, const QStringList* ports)
 
     m_distances->SetValues(ReadModelDistances(ini, m_type, m_native));
     m_flash->setChecked(ini.ReadBool(kSettings, QStringLiteral("FlashMemory"), false));
+    m_portNumber = label.Port.Number;
+    if (QAbstractButton* b = m_legacyPort->button(m_portNumber - 1))
+        b->setChecked(true);
     m_dpi->button(FactorsForDpi(label.Dpi(), label.DPI).DpiClass)->setChecked(true);
     m_serial.BaudRate = ini.ReadInteger(kPortSettings, QStringLiteral("BaudRate"), 19200);
     m_serial.ByteSize = ini.ReadInteger(kPortSettings, QStringLiteral("ByteSize"), 8);
@@ -160,6 +179,7 @@ bool TPrinterSetupDlg::Run(TLabel& label)
     // when it opens the port; the port itself travels with the label.
     TLabelProperties changed = label.Properties();
     changed.Port.Name = ChosenPort();
+    changed.Port.Number = m_portNumber;
     label.SetProperties(changed);
     return true;
 }

@@ -28,6 +28,8 @@ public:
     // one edit. True when confirmed.
     bool Run(TLabel& label);
     TSerialParameters Serial() const { return m_serial; }
+    // The legacy port number (1-4 COM, 5-6 LPT) the label file keeps.
+    int PortNumber() const { return m_portNumber; }
 
     void accept() override;
 
@@ -36,6 +38,7 @@ private:
     void ReadParameters();
 
     int m_type = 0;
+    int m_portNumber = 5;
     bool m_native = false;
     TSerialParameters m_serial;
     QComboBox* m_port = nullptr;
@@ -45,4 +48,5 @@ private:
     QGroupBox* m_dpiGroup = nullptr;
     QButtonGroup* m_dpi = nullptr;
     QPushButton* m_readParameters = nullptr;
+    QButtonGroup* m_legacyPort = nullptr;
 };
