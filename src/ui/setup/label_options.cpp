@@ -30,6 +30,8 @@ QString PortNameFromNumber(int n)
 
 LabelOptionGroups GroupsForModel(int type)
 {
+    // The ZPL model and the EPL 2746e overlay in the printer; they are
+    // asked before their families, which offer neither choice.
     if (type == 35 || type == 38)
         return {false, true};
     if (type == 2 || IsSato(type) || IsTsc(type) || IsEpl(type) || IsDriverModel(type))
