@@ -16,6 +16,10 @@
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
 #include "ui/property_editors.h"
+#include "ui/setup/label_options_dlg.h"
+#include "ui/setup/printer_setup_dlg.h"
+#include "ui/setup/program_options_form.h"
+#include "ui/setup/users_setup_form.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -53,6 +57,9 @@ constexpr MenuEntry kLabelMenu[] = {
     {"LabelSaveItem", "mnuSave", "Ctrl+S"},
     {"LabelSaveAsItem", "mnuSaveAs", ""},
     {"LabelCloseItem", "mnuClose", "Ctrl+F4"},
+    {"LabelUsersItem", "mnuUsers", ""},
+    {"LabelActivateEditItem", "mnuActivateEdit", ""},
+    {"LabelChangePasswordItem", "mnuChangePassword", ""},
     {nullptr, nullptr, nullptr},
     {"LabelParamsItem", "mnuParameters", ""},
     {"LabelPropertiesItem", "mnuLabelProperties", ""},
@@ -272,7 +279,7 @@ void TMainForm::BuildMenus()
     help->setObjectName(QStringLiteral("HelpMenu"));
     fill(help, kHelpMenu);
 
-    on("LabelNewItem", [this] { NewLabel(); });
+    on("LabelNewItem", [this] { LabelOptions(NewLabel(), true); });
     on("LabelOpenItem", &TMainForm::Open);
     on("LabelSaveItem", [this] { Save(false); });
     on("LabelSaveAsItem", [this] { Save(true); });
@@ -300,9 +307,33 @@ void TMainForm::BuildMenus()
             (*it)->showMinimized();
     });
     on("HelpAboutItem", &TMainForm::About);
+    on("LabelUsersItem", [this] { TUsersSetupForm(this).Run(); });
+    // Nothing asks for a login yet: the account items stay out of sight.
+    for (const char* name : {"LabelUsersItem", "LabelActivateEditItem", "LabelChangePasswordItem"})
+        m_actions.value(QLatin1String(name))->setVisible(false);
     m_alignForm = new TAlignForm(this);
     m_moveAllDlg = new TMoveAllDlg(this);
     m_gridForm = new TGridForm(this);
+    m_labelOptionsDlg = new TLabelOptionsDlg(this);
+    m_programOptionsForm = new TProgramOptionsForm(this);
+    on("LabelProgramSettingsItem", [this] {
+        TMDIChild* child = ActiveChild();
+        int model = child ? child->Label().PrinterType() : m_defaultPrinter;
+        if (model < 0)
+            model = PrinterTypeByName(QStringLiteral("Citizen CLP 2001 (200 dpi)"));
+        if (m_programOptionsForm->Run(model))
+            for (TMDIChild* c : Children())
+                c->Surface().InvalidateSheet();  // the background may have changed
+    });
+    m_printerSetupDlg = new TPrinterSetupDlg(this);
+    on("LabelPrinterSetupItem", [this] {
+        if (TMDIChild* child = ActiveChild())
+            m_printerSetupDlg->Run(child->Label());
+    });
+    on("LabelPropertiesItem", [this] {
+        if (TMDIChild* child = ActiveChild())
+            LabelOptions(child, false);
+    });
     on("EditMoveAllItem", [this] {
         TMDIChild* child = ActiveChild();
         if (!child)
@@ -656,6 +687,22 @@ void TMainForm::Print()
     statusBar()->clearMessage();
 }
 
+void TMainForm::LabelOptions(TMDIChild* child, bool newLabel)
+{
+    m_labelOptionsDlg->Fill(child->Label(), newLabel, newLabel ? m_defaultPrinter : child->Label().Printer);
+    if (m_labelOptionsDlg->exec() != QDialog::Accepted) {
+        if (newLabel) {
+            // Nothing of the discarded label may become the next default.
+            disconnect(child, &TMDIChild::closing, this, nullptr);
+            child->parentWidget()->close();
+        }
+        return;
+    }
+    ApplyLabelOptions(child->Label(), m_labelOptionsDlg->Options(), newLabel, TIniFile::Program());
+    m_defaultPrinter = child->Label().PrinterType();
+    UpdateMenuItems();
+}
+
 void TMainForm::SetTool(int tool)
 {
     m_tool = tool;
@@ -688,7 +735,8 @@ void TMainForm::UpdateMenuItems()
         if (QAction* a = m_actions.value(QLatin1String(name)); a && a->property("implemented").toBool())
             a->setEnabled(on);
     };
-    for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem"})
+    for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem",
+                             "LabelPropertiesItem", "LabelPrinterSetupItem"})
         enable(name, any);
     for (QAction* a : m_toolGroup->actions())
         a->setEnabled(any);

@@ -14,8 +14,11 @@ class QMenu;
 class TAlignForm;
 class TGridForm;
 class TLabel;
+class TLabelOptionsDlg;
 class TMDIChild;
 class TMoveAllDlg;
+class TPrinterSetupDlg;
+class TProgramOptionsForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -56,6 +59,9 @@ private:
     void Print();
     void SetTool(int tool);
     void About();
+    // The label options of a label window; a new label whose options are
+    // cancelled is discarded with its window.
+    void LabelOptions(TMDIChild* child, bool newLabel);
 
     QMdiArea* m_mdi = nullptr;
     QMap<QString, QAction*> m_actions;
@@ -75,6 +81,9 @@ private:
     TAlignForm* m_alignForm = nullptr;
     TMoveAllDlg* m_moveAllDlg = nullptr;
     TGridForm* m_gridForm = nullptr;
+    TLabelOptionsDlg* m_labelOptionsDlg = nullptr;
+    TProgramOptionsForm* m_programOptionsForm = nullptr;
+    TPrinterSetupDlg* m_printerSetupDlg = nullptr;
 
     QStringList m_recent;
     QString m_lastFolder;

@@ -119,6 +119,31 @@ QString FindSpoolerQueue(const QString& portName, QString* error)
     return byUri.isEmpty() ? byName : byUri;
 }
 
+QStringList ListSpoolerQueues(QString* error)
+{
+    http_t* http = ConnectScheduler();
+    if (!http) {
+        if (error)
+            *error = LastCupsError();
+        return {};
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    httpClose(http);
+    if (!response) {
+        if (error)
+            *error = LastCupsError();
+        return {};
+    }
+    QStringList queues;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response))
+        if (ippGetGroupTag(a) == IPP_TAG_PRINTER && qstrcmp(ippGetName(a), "printer-name") == 0)
+            queues << QString::fromUtf8(ippGetString(a, 0, nullptr));
+    ippDelete(response);
+    return queues;
+}
+
 std::unique_ptr<PortDevice> OpenSpoolerJob(const QString& queue, QString* error)
 {
     http_t* http = ConnectScheduler();

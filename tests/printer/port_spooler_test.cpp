@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "loopback_listener.h"
+#include "printer/port_list.h"
 #include "printer/port_spooler.h"
 #include "printer/thermal_printer.h"
 #include "private_cupsd.h"
@@ -117,4 +118,13 @@ TEST_F(SpoolerTest, SchedulerNotAnsweringGivesItsErrorText)
     const QString text = prompter->prompts[0].text;
     EXPECT_TRUE(text.startsWith("Error Etyk1: ")) << text.toStdString();
     EXPECT_GT(text.size(), QString("Error Etyk1: ").size()) << "no reason given";
+}
+
+TEST_F(SpoolerTest, InstalledQueuesAreListedAsPorts)
+{
+    const QStringList queues = ListSpoolerQueues();
+    EXPECT_TRUE(queues.contains(QStringLiteral("Etyk1")));
+    EXPECT_TRUE(queues.contains(QStringLiteral("Magazyn")));
+    const QStringList ports = AvailablePortNames(home.path());
+    EXPECT_EQ(ports.mid(ports.size() - queues.size()), queues);
 }
