@@ -84,6 +84,28 @@ void BM_RepaintAt400(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintAt400)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// After an edit: one object moved by a millimetre (one undo record), then
+// the window repaints, as after an arrow key or a drag.
+void BM_RepaintAt400AfterAnEdit(benchmark::State& state)
+{
+    std::unique_ptr<TLabel> label = BusyLabel();
+    TLabelSurface surface(*label);
+    surface.SetZoom(4);
+    QImage image(surface.size(), QImage::Format_RGB32);
+    surface.render(&image);
+    int step = 10;
+    for (auto _ : state) {
+        const int index = 500;
+        auto moved = label->Objects()[index]->Clone();
+        moved->SetBoundsMM(moved->LeftMM + step, moved->TopMM, moved->WidthMM, moved->HeightMM);
+        step = -step;
+        label->ReplaceObject(index, std::move(moved));
+        surface.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RepaintAt400AfterAnEdit)->Unit(benchmark::kMillisecond);
+
 // The sheet painted anew at 100 %, for comparison with 400 %.
 void BM_RepaintAt100(benchmark::State& state)
 {

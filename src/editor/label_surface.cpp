@@ -84,27 +84,34 @@ TLabelSurface::TLabelSurface(TLabel& label, QWidget* parent) : QWidget(parent), 
 void TLabelSurface::Track()
 {
     m_known.clear();
-    for (const auto& o : m_label.Objects())
+    m_boxes.clear();
+    for (const auto& o : m_label.Objects()) {
         m_known.push_back(o.get());
+        m_boxes.push_back(FrameOf(*o));
+    }
 }
 
 void TLabelSurface::ObjectAdded(int index)
 {
-    m_known.insert(m_known.begin() + index, m_label.Objects()[size_t(index)].get());
-    InvalidateSheet();
+    TThermalObject* added = m_label.Objects()[size_t(index)].get();
+    m_known.insert(m_known.begin() + index, added);
+    m_boxes.insert(m_boxes.begin() + index, FrameOf(*added));
+    InvalidateEdit(m_boxes[size_t(index)]);
 }
 
 void TLabelSurface::ObjectRemoved(int index)
 {
     TThermalObject* gone = m_known[size_t(index)];
+    const QRect box = m_boxes[size_t(index)];
     m_known.erase(m_known.begin() + index);
+    m_boxes.erase(m_boxes.begin() + index);
     CancelDrag();
     const auto it = std::find(m_selection.begin(), m_selection.end(), gone);
     if (it != m_selection.end()) {
         m_selection.erase(it);
         emit selectionChanged();
     }
-    InvalidateSheet();
+    InvalidateEdit(box);
 }
 
 void TLabelSurface::ObjectChanged(int index)
@@ -113,7 +120,37 @@ void TLabelSurface::ObjectChanged(int index)
     TThermalObject* now = m_label.Objects()[size_t(index)].get();
     m_known[size_t(index)] = now;
     std::replace(m_selection.begin(), m_selection.end(), before, now);
-    InvalidateSheet();
+    // Changed in place or replaced by its edited copy: its old box and its
+    // new one (the loop below finds the new one).
+    InvalidateEdit(m_boxes[size_t(index)]);
+}
+
+void TLabelSurface::InvalidateEdit(QRegion changed)
+{
+    if (!m_sheetValid || m_boxes.size() != m_label.Objects().size()) {
+        InvalidateSheet();
+        return;
+    }
+    m_stale += changed;
+    // The whole window: the objects that follow this one are found when
+    // the sheet is painted, once every consequence of the edit is in.
+    update();
+}
+
+void TLabelSurface::AddFollowersToStale()
+{
+    const auto& objects = m_label.Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const TThermalObject& o = *objects[i];
+        const QRect box = FrameOf(o);
+        const bool follows = std::any_of(o.Sources.begin(), o.Sources.end(),
+                                         [](const QString& s) { return !TThermalObject::IsNoneWord(s); });
+        if (box != m_boxes[i] || follows) {
+            m_stale += m_boxes[i];
+            m_stale += box;
+            m_boxes[i] = box;
+        }
+    }
 }
 
 void TLabelSurface::FitToLabel()
@@ -693,6 +730,7 @@ void TLabelSurface::keyPressEvent(QKeyEvent* event)
 void TLabelSurface::InvalidateSheet()
 {
     m_sheetValid = false;
+    m_stale = QRegion();
     update();
 }
 
@@ -707,6 +745,25 @@ void TLabelSurface::paintEvent(QPaintEvent* event)
         PaintLabel(sheet, m_label, m_zoom, m_label.CurrentSide);
         DrawGrid(sheet, Qt::black, size(), m_zoom);
         m_sheetValid = true;
+        m_stale = QRegion();
+        Track();
+    } else if (!m_stale.isEmpty() && m_boxes.size() != m_label.Objects().size()) {
+        InvalidateSheet();
+        paintEvent(event);
+        return;
+    } else if (!m_stale.isEmpty()) {
+        AddFollowersToStale();
+        QPainter sheet(&m_sheet);
+        for (const QRect& part : m_stale) {
+            LabelPaintOptions options;
+            options.region = part;
+            PaintLabel(sheet, m_label, m_zoom, m_label.CurrentSide, options);
+            sheet.save();
+            sheet.setClipRect(part);
+            DrawGrid(sheet, Qt::black, size(), m_zoom);
+            sheet.restore();
+        }
+        m_stale = QRegion();
     }
     QPainter painter(this);
     painter.drawImage(event->rect(), m_sheet, QRectF(QPointF(event->rect().topLeft()) * ratio,

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -101,6 +102,12 @@ private:
     void ObjectAdded(int index);
     void ObjectRemoved(int index);
     void ObjectChanged(int index);
+    // Repaints only the parts of the sheet an edit touched: the boxes
+    // `changed` and (AddFollowersToStale, when the sheet is painted) the old
+    // and new boxes of every object whose box moved or that takes its value
+    // from others, since an edit may change those in passing.
+    void InvalidateEdit(QRegion changed);
+    void AddFollowersToStale();
     void FitToLabel();
     void CancelDrag();
     void ShowObjectMenu(QPoint globalPos);
@@ -123,6 +130,8 @@ private:
     // The label's objects as last announced, so that an object replaced
     // by an edit can be found in the selection and swapped for its copy.
     std::vector<TThermalObject*> m_known;
+    // Each known object's box as last painted on the sheet.
+    std::vector<QRect> m_boxes;
 
     Drag m_drag = Drag::None;
     bool m_moved = false;
@@ -133,4 +142,6 @@ private:
 
     QImage m_sheet;
     bool m_sheetValid = false;
+    // Parts of a valid sheet to paint again before it is shown.
+    QRegion m_stale;
 };

@@ -27,7 +27,11 @@ void PaintLabel(QPainter& painter, const TLabel& label, double zoom, TSide side,
     const QSize sheet = LabelPixelSize(label, zoom);
     if (sheet.isEmpty())
         return;
-    const QRect sheetRect(QPoint(0, 0), sheet);
+    QRect sheetRect(QPoint(0, 0), sheet);
+    if (!options.region.isEmpty())
+        sheetRect &= options.region;
+    if (sheetRect.isEmpty())
+        return;
     painter.save();
     painter.fillRect(sheetRect, Qt::white);
     painter.setClipRect(sheetRect, Qt::IntersectClip);
@@ -36,9 +40,13 @@ void PaintLabel(QPainter& painter, const TLabel& label, double zoom, TSide side,
             continue;
         // Each object is a control of its own box on the editing surface:
         // what it paints outside the box is not seen.
+        const QRect box(object->LeftPixels(zoom), object->TopPixels(zoom), object->WidthPixels(zoom),
+                        object->HeightPixels(zoom));
+        if (!box.intersects(sheetRect))
+            continue;
         painter.save();
-        painter.translate(object->LeftPixels(zoom), object->TopPixels(zoom));
-        painter.setClipRect(QRect(0, 0, object->WidthPixels(zoom), object->HeightPixels(zoom)), Qt::IntersectClip);
+        painter.translate(box.topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), box.size()), Qt::IntersectClip);
         object->paint(painter, zoom);
         painter.restore();
     }

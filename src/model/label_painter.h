@@ -5,6 +5,7 @@
 #include "model/thermal_object.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -14,6 +15,10 @@ struct LabelPaintOptions {
     // Leave out the objects marked Invisible, giving the picture of what
     // prints. The editor shows them: it is where the operator unhides them.
     bool hideInvisible = false;
+    // When not empty, only this part of the sheet (in pixels) is painted:
+    // it is filled white and takes the objects that reach into it, in label
+    // order, giving the same pixels there as painting the whole sheet.
+    QRect region;
 };
 
 // The white sheet of the label's size at `zoom`, in pixels.
