@@ -12,7 +12,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/examples/astromed.tgl ${CMAKE_SOURCE
               ${CMAKE_SOURCE_DIR}/resources/examples/sato.tgl ${CMAKE_SOURCE_DIR}/resources/examples/tsc.tgl
               ${CMAKE_SOURCE_DIR}/resources/examples/zpl.tgl ${CMAKE_SOURCE_DIR}/resources/examples/records.csv
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tagora/examples)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documentation folder is named like the program, as Debian has it.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tagora)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${TAGORA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
