@@ -11,6 +11,7 @@
 #include "printing/png_export.h"
 #include "printing/print_state.h"
 #include "printing/startup.h"
+#include "ui/dialogs/property_dialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -81,6 +82,7 @@ int RunDesigner(int argc, char** argv, const QString& labelPath)
     InstallPrompter(std::make_shared<QtPrompter>());
     ApplyStartupSettings(TIniFile::Program(), GlobalPrintState());
     TMainForm form;
+    RegisterPropertyDialogs(&form);
     form.showMaximized();
     if (!labelPath.isEmpty())
         form.OpenLabelFile(labelPath);
