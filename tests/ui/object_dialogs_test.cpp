@@ -512,7 +512,7 @@ TEST_F(ObjectDialogs, TheRegisteredDialogsEditACopyAndCommitItAsOneRecord)
     QWidget owner;
     RegisterPropertyDialogs(&owner);
     for (ObjectType type : {otRectangle, otLine, otNumerator, otAdvancedNumerator, otTextTT, otAdvancedTextTT,
-                            otDateTimeTxt, otBitmapPicture})
+                            otDateTimeTxt, otBitmapPicture, otBarCode, otAdvancedBarCode})
         EXPECT_TRUE(PropertyEditors::Has(type)) << int(type);
     auto made = std::make_unique<TRectangle>(&label);
     made->SetBoundsMM(10, 10, 100, 100);
@@ -531,7 +531,7 @@ TEST_F(ObjectDialogs, TheRegisteredDialogsEditACopyAndCommitItAsOneRecord)
     EXPECT_EQ(label.Objects()[0].get(), box);
     EXPECT_EQ(box->WidthMM, 100);
     for (ObjectType type : {otRectangle, otLine, otNumerator, otAdvancedNumerator, otTextTT, otAdvancedTextTT,
-                            otDateTimeTxt, otBitmapPicture})
+                            otDateTimeTxt, otBitmapPicture, otBarCode, otAdvancedBarCode})
         PropertyEditors::Unregister(type);
 }
 

@@ -1,10 +1,12 @@
 #include "ui/dialogs/property_dialogs.h"
 
+#include "model/barcode.h"
 #include "model/bitmap_picture.h"
 #include "model/date_time_text.h"
 #include "model/numerator.h"
 #include "model/rectangle.h"
 #include "model/text_tt.h"
+#include "ui/dialogs/barcode_setup_dlg.h"
 #include "ui/dialogs/bitmap_setup_dlg.h"
 #include "ui/dialogs/box_setup_dlg.h"
 #include "ui/dialogs/date_time_setup_dlg.h"
@@ -37,4 +39,5 @@ void RegisterPropertyDialogs(QWidget* owner)
     RegisterDialog<TTextTT>(new TTextTTSetupDlg(owner), {otTextTT, otAdvancedTextTT});
     RegisterDialog<TDateTimeTxt>(new TDateTimeSetupDlg(owner), {otDateTimeTxt});
     RegisterDialog<TBitmapPicture>(new TBitmapSetupDlg(owner), {otBitmapPicture});
+    RegisterDialog<TBarCode>(new TBarCodeSetupDlg(owner), {otBarCode, otAdvancedBarCode});
 }
