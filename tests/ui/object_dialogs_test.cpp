@@ -2,8 +2,11 @@
 // picture objects, driven offscreen through their fields and OK button:
 // validation keeps a dialog open, OK hands the values back to the object.
 #include "dialog_test_support.h"
+#include "support/test_env.h"
+#include "model/advanced_numerator.h"
 #include "model/advanced_text_tt.h"
 #include "model/bitmap_picture.h"
+#include "model/check_letters.h"
 #include "model/date_format.h"
 #include "model/date_time_text.h"
 #include "model/label.h"
@@ -18,7 +21,9 @@
 #include "ui/dialogs/date_time_form.h"
 #include "ui/dialogs/date_time_setup_dlg.h"
 #include "ui/dialogs/dialog_fields.h"
+#include "ui/dialogs/msg_form.h"
 #include "ui/dialogs/multiplier_form.h"
+#include "ui/dialogs/no_bitmap_form.h"
 #include "ui/dialogs/property_dialogs.h"
 #include "ui/dialogs/text_setup_dlg.h"
 #include "ui/dialogs/text_tt_setup_dlg.h"
@@ -38,6 +43,21 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr ObjectType kEditedKinds[] = {otRectangle, otLine,         otNumerator,     otAdvancedNumerator,
+                                      otTextTT,    otAdvancedTextTT, otDateTimeTxt, otBitmapPicture,
+                                      otBarCode,   otAdvancedBarCode};
+
+// The dialogs registered as the program registers them, for one test.
+struct RegisteredDialogs {
+    QWidget owner;
+    RegisteredDialogs() { RegisterPropertyDialogs(&owner); }
+    ~RegisteredDialogs()
+    {
+        for (ObjectType type : kEditedKinds)
+            PropertyEditors::Unregister(type);
+    }
+};
 
 class ObjectDialogs : public ::testing::Test {
 protected:
@@ -509,10 +529,8 @@ TEST(PastedText, TheCodePageReadsTheClipboardCharactersAsItsBytes)
 
 TEST_F(ObjectDialogs, TheRegisteredDialogsEditACopyAndCommitItAsOneRecord)
 {
-    QWidget owner;
-    RegisterPropertyDialogs(&owner);
-    for (ObjectType type : {otRectangle, otLine, otNumerator, otAdvancedNumerator, otTextTT, otAdvancedTextTT,
-                            otDateTimeTxt, otBitmapPicture, otBarCode, otAdvancedBarCode})
+    RegisteredDialogs dialogs;
+    for (ObjectType type : kEditedKinds)
         EXPECT_TRUE(PropertyEditors::Has(type)) << int(type);
     auto made = std::make_unique<TRectangle>(&label);
     made->SetBoundsMM(10, 10, 100, 100);
@@ -524,15 +542,140 @@ TEST_F(ObjectDialogs, TheRegisteredDialogsEditACopyAndCommitItAsOneRecord)
         dialog->findChild<QLineEdit*>(QStringLiteral("WidthEdit"))->setText(QStringLiteral("20"));
         dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
-    EXPECT_TRUE(PropertyEditors::Open(*box, &owner));
+    EXPECT_TRUE(PropertyEditors::Open(*box, &dialogs.owner));
     EXPECT_EQ(label.Objects()[0]->WidthMM, 200);
     EXPECT_EQ(label.UndoStack().count(), 1);
     label.UndoStack().undo();
     EXPECT_EQ(label.Objects()[0].get(), box);
     EXPECT_EQ(box->WidthMM, 100);
-    for (ObjectType type : {otRectangle, otLine, otNumerator, otAdvancedNumerator, otTextTT, otAdvancedTextTT,
-                            otDateTimeTxt, otBitmapPicture, otBarCode, otAdvancedBarCode})
-        PropertyEditors::Unregister(type);
+}
+
+// The copy that takes the source's place tells its clients; while it was
+// being edited the label still held the old source, so telling them then
+// gave them the old text.
+TEST_F(ObjectDialogs, AComposedTextFollowsItsSourceEditedInItsDialog)
+{
+    RegisteredDialogs dialogs;
+    auto* source = label.InsertObject(0, std::make_unique<TNumerator>(&label));
+    source->ObjectName = QStringLiteral("Waga");
+    source->SetText(QStringLiteral("1"));
+    auto* composed = static_cast<TAdvancedNumerator*>(label.InsertObject(1, std::make_unique<TAdvancedNumerator>(&label)));
+    composed->ObjectName = QStringLiteral("Suma");
+    composed->Sources[0] = QStringLiteral("Waga");
+    source->Clients << QStringLiteral("Suma");
+    composed->RecomputeFromSources();
+    ASSERT_EQ(composed->GetText(), QStringLiteral("1"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<TTextSetupDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->TextEdit->setText(QStringLiteral("2"));
+        dialog->OKBtn->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    EXPECT_TRUE(PropertyEditors::Open(*source, &dialogs.owner));
+    EXPECT_EQ(label.Objects()[0]->GetText(), QStringLiteral("2"));
+    EXPECT_EQ(composed->GetText(), QStringLiteral("2"));
+}
+
+// A composed printer-font text: its first source comes from the list and
+// the link moves with it.
+TEST_F(ObjectDialogs, AComposedTextTakesItsFirstSourceFromTheList)
+{
+    auto* first = label.Add(std::make_unique<TNumerator>(&label));
+    first->ObjectName = QStringLiteral("Waga");
+    first->SetText(QStringLiteral("7"));
+    auto* second = label.Add(std::make_unique<TNumerator>(&label));
+    second->ObjectName = QStringLiteral("Suma");
+    second->SetText(QStringLiteral("8"));
+    auto* composed = static_cast<TAdvancedNumerator*>(label.Add(std::make_unique<TAdvancedNumerator>(&label)));
+    composed->ObjectName = QStringLiteral("Opis");
+    composed->Sources[0] = QStringLiteral("Waga");
+    first->Clients << QStringLiteral("Opis");
+    TTextSetupDlg dialog(nullptr);
+    EXPECT_TRUE(RunDialog(
+        dialog,
+        [&] {
+            EXPECT_TRUE(dialog.Source1CBox->isVisible());
+            EXPECT_TRUE(dialog.MultiplierBtn->isVisible());
+            EXPECT_FALSE(dialog.FieldBtn->isVisible());
+            EXPECT_FALSE(dialog.DateTimeBtn->isVisible());
+            dialog.Source1CBox->setCurrentText(QStringLiteral("Suma"));
+            dialog.OKBtn->click();
+        },
+        [&] { return dialog.Edit(*composed); }));
+    EXPECT_EQ(composed->Sources.value(0), QStringLiteral("Suma"));
+    EXPECT_TRUE(first->Clients.isEmpty());
+    EXPECT_EQ(second->Clients, QStringList{QStringLiteral("Opis")});
+    EXPECT_EQ(composed->GetText(), QStringLiteral("8"));
+}
+
+// A check-letter counter is edited in its ten-character form and refused
+// when that form is not a valid value.
+TEST_F(ObjectDialogs, ACheckLetterCounterIsCheckedAndGivenItsLetters)
+{
+    ScopedRecordingPrompter prompts;
+    TNumerator counter(&label);
+    counter.ObjectName = QStringLiteral("LG");
+    ASSERT_TRUE(counter.IsCheckLetterCounter());
+    TTextSetupDlg dialog(nullptr);
+    bool open = false;
+    EXPECT_FALSE(RunDialog(
+        dialog,
+        [&] {
+            dialog.NumeratorChBox->setChecked(true);
+            dialog.TextEdit->setText(QStringLiteral("abc"));
+            dialog.OKBtn->click();
+        },
+        [&] { return dialog.Edit(counter); }, &open));
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(prompts->prompts.empty());
+    EXPECT_TRUE(RunDialog(
+        dialog,
+        [&] {
+            dialog.NumeratorChBox->setChecked(true);
+            dialog.TextEdit->setText(QStringLiteral("612AB00001"));
+            dialog.OKBtn->click();
+        },
+        [&] { return dialog.Edit(counter); }));
+    EXPECT_EQ(counter.GetText(), WithCheckLetters(QStringLiteral("612AB00001")));
+    EXPECT_EQ(counter.GetText().size(), 12);
+    dialog.Fill(counter);
+    EXPECT_EQ(dialog.TextEdit->text(), QStringLiteral("612AB00001"));
+}
+
+TEST(SmallForms, TheMissingPictureAndYesNoBoxesSayWhatTheyAsk)
+{
+    TNoBitmapForm missing(nullptr, QStringLiteral("/etykiety/logo.bmp"));
+    EXPECT_EQ(missing.windowTitle(), QStringLiteral("Uwaga"));
+    EXPECT_EQ(missing.MsgLbl->text(), QStringLiteral("Nie można otworzyć pliku /etykiety/logo.bmp"));
+    EXPECT_EQ(missing.NewPathBtn->text(), QStringLiteral("Podaj ścieżkę"));
+    EXPECT_EQ(missing.EraseBitmapBtn->text(), QStringLiteral("Usuń grafikę"));
+    QTimer::singleShot(0, &missing, [&] { missing.EraseBitmapBtn->click(); });
+    EXPECT_EQ(missing.exec(), QDialog::Accepted);
+    EXPECT_EQ(missing.Choice(), MissingPictureChoice::Erase);
+
+    TMsgForm question(nullptr, QStringLiteral("Drukować?"));
+    EXPECT_EQ(question.OKBtn->text(), QStringLiteral("Tak"));
+    EXPECT_EQ(question.CancelBtn->text(), QStringLiteral("Nie"));
+    EXPECT_TRUE(question.OKBtn->isDefault());
+    EXPECT_EQ(question.MsgLbl->alignment(), Qt::AlignCenter);
+    QTimer::singleShot(0, &question, [&] { question.CancelBtn->click(); });
+    EXPECT_EQ(question.exec(), QDialog::Rejected);
+}
+
+TEST(SmallForms, TheCodePageEditIsOpenOnlyForAFixedPage)
+{
+    TAskCodePageForm form(nullptr);
+    EXPECT_EQ(form.CodePageEdit->text(), QStringLiteral("1250"));
+    EXPECT_FALSE(form.CodePageEdit->isEnabled());
+    form.CodePageGroup->button(2)->click();
+    EXPECT_TRUE(form.CodePageEdit->isEnabled());
+    form.CodePageEdit->setText(QStringLiteral("852"));
+    EXPECT_EQ(form.Choice(), PasteCodePage::Fixed);
+    EXPECT_EQ(form.CodePageNumber(), 852);
+    form.CodePageGroup->button(1)->click();
+    EXPECT_FALSE(form.CodePageEdit->isEnabled());
 }
 
 }  // namespace
