@@ -18,6 +18,7 @@
 #include "ui/dialogs/ask_code_page_form.h"
 #include "ui/dialogs/bitmap_setup_dlg.h"
 #include "ui/dialogs/box_setup_dlg.h"
+#include "ui/dialogs/counter_form.h"
 #include "ui/dialogs/date_time_form.h"
 #include "ui/dialogs/date_time_setup_dlg.h"
 #include "ui/dialogs/dialog_fields.h"
@@ -33,6 +34,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -317,6 +319,44 @@ TEST_F(ObjectDialogs, AComposedTrueTypeTextMovesItsLinkToTheNewSource)
     EXPECT_TRUE(first->Clients.isEmpty());
     EXPECT_EQ(second->Clients, QStringList{QStringLiteral("T")});
     EXPECT_EQ(text->GetText(), QStringLiteral("beta"));
+}
+
+TEST_F(ObjectDialogs, TheTrueTypeHelpersFillTextAndCounter)
+{
+    TTextTT text(&label);
+    text.SetBoundsMM(0, 0, 200, 100);
+    TTextTTSetupDlg dialog(nullptr);
+    QApplication::clipboard()->setText(QString::fromLatin1("\xb3\xf3" "d\xbf"));  // "łódż" as 1250 bytes
+    EXPECT_TRUE(RunDialog(
+        dialog,
+        [&] {
+            dialog.WTextEdit->setPlainText(QString());
+            QTimer::singleShot(0, [] {
+                auto* form = dynamic_cast<TAskCodePageForm*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(form);
+                form->CodePageGroup->button(2)->click();
+                form->OKBtn->click();
+            });
+            dialog.PasteSpecialBtn->click();
+            EXPECT_EQ(dialog.WTextEdit->toPlainText(), QStringLiteral("łódż"));
+            QTimer::singleShot(0, [] {
+                auto* form = dynamic_cast<TCounterForm*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(form);
+                form->NumeratorChBox->setChecked(true);
+                form->StepEdit->setText(QStringLiteral("5"));
+                form->SaveValueChBox->setChecked(true);
+                form->VerticalText->setChecked(true);
+                form->OKBtn->click();
+            });
+            dialog.CounterBtn->click();
+            dialog.OKBtn->click();
+        },
+        [&] { return dialog.Edit(text); }));
+    EXPECT_EQ(text.GetText(), QStringLiteral("łódż"));
+    EXPECT_TRUE(text.IsNumerator);
+    EXPECT_EQ(text.Step, 5);
+    EXPECT_TRUE(text.SaveValue);
+    EXPECT_NE(text.CharOrientation, 0);
 }
 
 // ---- date/time ------------------------------------------------------------

@@ -213,12 +213,9 @@ QStringList SourceNames(const TThermalObject& self, const std::function<bool(con
 void ShowSource(QComboBox* box, const QString& name)
 {
     const int index = box->findText(name);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
+    box->setCurrentIndex(index);
+    if (index < 0 && box->isEditable())
         box->setEditText(name);
-    if (box->isEditable())
-        box->setEditText(name.isEmpty() ? box->itemText(0) : name);
 }
 
 bool HasOpenTable(const TThermalObject& object)

@@ -84,8 +84,8 @@ bool FitBoxToLabel(QWidget* dialog, const TLabel* label, GeometryBlock& geometry
 // The "none" word followed by the names of the label's other objects that
 // `accept` lets through.
 QStringList SourceNames(const TThermalObject& self, const std::function<bool(const TThermalObject&)>& accept);
-// Selects `name` in an editable combo box, or shows it typed when it is
-// not in the list.
+// Selects `name` in a combo box, or, in an editable one, shows it typed
+// when it is not in the list.
 void ShowSource(QComboBox* box, const QString& name);
 
 // The database field chooser of the label's open table; the chosen field's
