@@ -453,6 +453,27 @@ TEST_F(PictureDialog, AChangedScaleSizesThePictureFromItsPixels)
     EXPECT_EQ(dialog.Geometry->HeightEdit->text(), QStringLiteral("50.8"));
 }
 
+TEST_F(PictureDialog, ATurnedPictureTurnsItsPixelsAndItsSize)
+{
+    const QString path = WritePicture("tall.png", 100, 300);
+    label.Printer = 5;
+    auto picture = TBitmapPicture::CreateFromFile(&label, path);
+    TBitmapSetupDlg dialog(nullptr);
+    EXPECT_TRUE(RunDialog(
+        dialog,
+        [&] {
+            dialog.OrientationRGrp->SetOrientation(2);
+            dialog.ScaleEdit->setText(QStringLiteral("200"));
+            dialog.OKBtn->click();
+        },
+        [&] { return dialog.Edit(*picture); }));
+    EXPECT_EQ(picture->Orientation, 2);
+    EXPECT_EQ(picture->Picture().size(), QSize(300, 100));
+    EXPECT_EQ(picture->WidthMM, 751);  // 300 pixels at 200 % and 203 dpi
+    EXPECT_EQ(picture->HeightMM, 250);
+    EXPECT_EQ(picture->OrgBitmapWidth, 375);
+}
+
 TEST_F(PictureDialog, ANewPictureAsksWhetherToKeepTheScale)
 {
     const QString first = WritePicture("a.png", 203, 203);

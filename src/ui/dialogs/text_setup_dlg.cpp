@@ -49,6 +49,7 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent)
       Length(this, "strCheckTextLength", "strMaximumTextLength"),
       AskChBox(Named(new QCheckBox(Lang("strAskBeforePrint"), this), "AskChBox")),
       InvisibleCBox(Named(new QCheckBox(Lang("strDontPrint"), this), "InvisibleCBox")),
+      Source1Lbl(new QLabel(LangColon("strBoundWith"), this)),
       Source1CBox(Named(new QComboBox(this), "Source1CBox")),
       FieldBtn(Named(new QPushButton(Lang("strDatabase"), this), "FieldBtn")),
       DateTimeBtn(Named(new QPushButton(Lang("strDateAndTime"), this), "DateTimeBtn")),
@@ -92,7 +93,7 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(LangColon("strName"), NameEdit);
     form->addRow(LangColon("strText"), TextEdit);
-    form->addRow(LangColon("strBoundWith"), Source1CBox);
+    form->addRow(Source1Lbl, Source1CBox);
     form->addRow(LangColon("strFont"), Fonts.Row());
     form->addRow(LangColon("strGap"), GapEdit);
 
@@ -200,6 +201,7 @@ void TTextSetupDlg::Fill(const TNumerator& object)
         return o.Type != otRectangle && o.Type != otLine && o.Type != otBitmapPicture;
     }));
     ShowSource(Source1CBox, m_sources.value(0));
+    Source1Lbl->setVisible(m_advanced);
     Source1CBox->setVisible(m_advanced);
     MultiplierBtn->setVisible(m_advanced);
     AdvancedBtn->setVisible(m_advanced);

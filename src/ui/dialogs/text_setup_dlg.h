@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class TNumerator;
 
@@ -33,6 +34,7 @@ public:
     LengthCheck Length;
     QCheckBox* AskChBox;
     QCheckBox* InvisibleCBox;
+    QLabel* Source1Lbl;
     QComboBox* Source1CBox;
     QPushButton* FieldBtn;
     QPushButton* DateTimeBtn;

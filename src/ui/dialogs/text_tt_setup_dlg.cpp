@@ -77,6 +77,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
       Length(this, "strCheckTextLength", "strMaximumTextLength"),
       AskChBox(Named(new QCheckBox(Lang("strAskBeforePrint"), this), "AskChBox")),
       InvisibleCBox(Named(new QCheckBox(Lang("strDontPrint"), this), "InvisibleCBox")),
+      Source1Lbl(new QLabel(LangColon("strBoundWith"), this)),
       Source1CBox(Named(new QComboBox(this), "Source1CBox")),
       FieldBtn(Named(new QPushButton(Lang("strDatabase"), this), "FieldBtn")),
       DateTimeBtn(Named(new QPushButton(Lang("strDateAndTime"), this), "DateTimeBtn")),
@@ -190,7 +191,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(LangColon("strName"), NameEdit);
     form->addRow(LangColon("strText"), WTextEdit);
-    form->addRow(LangColon("strBoundWith"), Source1CBox);
+    form->addRow(Source1Lbl, Source1CBox);
 
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {WordBreakChBox, ReversedChBox, MirrorChBox, AskChBox, InvisibleCBox})
@@ -305,6 +306,7 @@ void TTextTTSetupDlg::Fill(const TTextTT& object)
     Source1CBox->clear();
     Source1CBox->addItems(SourceNames(object, GivesText));
     ShowSource(Source1CBox, m_sources.value(0));
+    Source1Lbl->setVisible(m_advanced);
     Source1CBox->setVisible(m_advanced);
     MultiplierBtn->setVisible(m_advanced);
     AdvancedBtn->setVisible(m_advanced);

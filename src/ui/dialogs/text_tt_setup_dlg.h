@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class TTextTT;
@@ -34,6 +35,7 @@ public:
     LengthCheck Length;
     QCheckBox* AskChBox;
     QCheckBox* InvisibleCBox;
+    QLabel* Source1Lbl;
     QComboBox* Source1CBox;
     QPushButton* FieldBtn;
     QPushButton* DateTimeBtn;
