@@ -34,12 +34,6 @@ constexpr const char* kKindKeys[] = {"str3of9", "str93",  "str2of5", "str2of5Sum
 constexpr uint8_t kCentred = 3;
 constexpr int kNoLimit = 32767;  // QLineEdit's own "no limit"
 
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 bool Upright(int orientation)
 {

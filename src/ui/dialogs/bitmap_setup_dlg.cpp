@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kScaleStep = 10;
 
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 bool Turned(int a, int b)
 {

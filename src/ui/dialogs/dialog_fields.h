@@ -20,6 +20,14 @@ class TThermalObject;
 QString Lang(const char* key);
 QString LangColon(const char* key);
 
+// Gives a widget the name tests and style sheets find it by.
+template <class W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 // "%.1f" of tenths of a millimetre into an edit, and back: read leniently,
 // rounded to 0.1 mm.
 void ShowTenthMm(QLineEdit* edit, int tenthMm);

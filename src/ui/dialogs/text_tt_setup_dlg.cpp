@@ -34,12 +34,6 @@ constexpr int kSmallestSize = 1;     // 0.1 mm
 constexpr int kLargestSize = 9999;   // 999.9 mm
 constexpr int kVertical = 900;       // characters turned a quarter, in tenths of a degree
 
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 bool GivesText(const TThermalObject& o)
 {
