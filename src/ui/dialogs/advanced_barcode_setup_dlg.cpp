@@ -11,16 +11,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-// Rectangles and pictures have no text to give.
-bool GivesText(const TThermalObject& object)
-{
-    return object.Type != otRectangle && object.Type != otLine && object.Type != otBitmapPicture;
-}
-
-}  // namespace
-
 TAdvancedBarCodeSetupDlg::TAdvancedBarCodeSetupDlg(QWidget* parent) : PropertyDialog(parent, Lang("strAdvanced"))
 {
     setObjectName(QStringLiteral("TAdvancedBarCodeSetupDlg"));

@@ -43,7 +43,7 @@ bool Upright(int orientation)
 // Rectangles and pictures have no text; composed objects would feed back.
 bool FeedsABarcode(const TThermalObject& o)
 {
-    return o.Type != otRectangle && o.Type != otLine && o.Type != otBitmapPicture && !o.IsAdvanced();
+    return GivesText(o) && !o.IsAdvanced();
 }
 
 void FillNumbers(QComboBox* box, const std::vector<int>& values)

@@ -198,6 +198,11 @@ bool FitBoxToLabel(QWidget* dialog, const TLabel* label, GeometryBlock& geometry
            FitOne(dialog, "strObjectHeightGreaterThanLabel", label->HeightMM, box.height, geometry.HeightEdit);
 }
 
+bool GivesText(const TThermalObject& object)
+{
+    return object.Type != otRectangle && object.Type != otLine && object.Type != otBitmapPicture;
+}
+
 QStringList SourceNames(const TThermalObject& self, const std::function<bool(const TThermalObject&)>& accept)
 {
     QStringList names{NoneText()};

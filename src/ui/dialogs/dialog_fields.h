@@ -89,6 +89,9 @@ void StepTenthMm(QLineEdit* edit, int delta, int lowest, int highest);
 // the edit and answers false so that the dialog stays open.
 bool FitBoxToLabel(QWidget* dialog, const TLabel* label, GeometryBlock& geometry, BoxValues& box);
 
+// Objects with a text another object can take: not rectangles, lines or
+// pictures.
+bool GivesText(const TThermalObject& object);
 // The "none" word followed by the names of the label's other objects that
 // `accept` lets through.
 QStringList SourceNames(const TThermalObject& self, const std::function<bool(const TThermalObject&)>& accept);

@@ -20,11 +20,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-
-
-}  // namespace
-
 TTextSetupDlg::TTextSetupDlg(QWidget* parent)
     : PropertyDialog(parent, Lang("strText")),
       NameEdit(Named(new QLineEdit(this), "NameEdit")),
@@ -191,9 +186,7 @@ void TTextSetupDlg::Fill(const TNumerator& object)
     // A composed text takes its value from other objects: it shows where
     // from and how it is calculated, and no table field or date of its own.
     Source1CBox->clear();
-    Source1CBox->addItems(SourceNames(object, [](const TThermalObject& o) {
-        return o.Type != otRectangle && o.Type != otLine && o.Type != otBitmapPicture;
-    }));
+    Source1CBox->addItems(SourceNames(object, GivesText));
     ShowSource(Source1CBox, m_sources.value(0));
     Source1Lbl->setVisible(m_advanced);
     Source1CBox->setVisible(m_advanced);

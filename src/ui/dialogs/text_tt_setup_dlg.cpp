@@ -34,12 +34,6 @@ constexpr int kSmallestSize = 1;     // 0.1 mm
 constexpr int kLargestSize = 9999;   // 999.9 mm
 constexpr int kVertical = 900;       // characters turned a quarter, in tenths of a degree
 
-
-bool GivesText(const TThermalObject& o)
-{
-    return o.Type != otRectangle && o.Type != otLine && o.Type != otBitmapPicture;
-}
-
 }  // namespace
 
 int PointsToTenthMm(int points)
