@@ -86,6 +86,22 @@ QString TAdvancedBarCodeSetupDlg::Preview() const
     return preview;
 }
 
+QStringList AllSources(const TThermalObject& object)
+{
+    QStringList sources = object.Sources.mid(0, TAdvancedBarCodeSetupDlg::kSources);
+    while (sources.size() < TAdvancedBarCodeSetupDlg::kSources)
+        sources << NoneText();
+    return sources;
+}
+
+QStringList AllSeparators(const TThermalObject& object)
+{
+    QStringList separators = object.Separators.mid(0, TAdvancedBarCodeSetupDlg::kSeparators);
+    while (separators.size() < TAdvancedBarCodeSetupDlg::kSeparators)
+        separators << QString();
+    return separators;
+}
+
 std::optional<ComposedValue> AskForComponents(QWidget* parent, const TThermalObject& self, const QStringList& sources,
                                               const QStringList& separators)
 {

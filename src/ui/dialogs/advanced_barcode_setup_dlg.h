@@ -34,6 +34,11 @@ private:
     const TThermalObject* m_self = nullptr;
 };
 
+// An object's five sources ("none" for the unused ones) and six
+// separators, whatever its lists held.
+QStringList AllSources(const TThermalObject& object);
+QStringList AllSeparators(const TThermalObject& object);
+
 struct ComposedValue {
     QStringList sources;
     QStringList separators;

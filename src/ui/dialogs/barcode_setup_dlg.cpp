@@ -408,14 +408,8 @@ void TBarCodeSetupDlg::Fill(const TBarCode& object)
              object.Pdf417Columns, object.Pdf417Rows};
     m_date = TDateTimeForm::Of(object);
     m_field = object.Field;
-    m_sources = object.Sources;
-    if (m_sources.isEmpty())
-        m_sources << NoneText();
-    while (m_sources.size() < TAdvancedBarCodeSetupDlg::kSources)
-        m_sources << NoneText();
-    m_separators = object.Separators;
-    while (m_separators.size() < TAdvancedBarCodeSetupDlg::kSeparators)
-        m_separators << QString();
+    m_sources = AllSources(object);
+    m_separators = AllSeparators(object);
 
     NameEdit->setText(object.ObjectName);
     AskChBox->setChecked(object.Ask);

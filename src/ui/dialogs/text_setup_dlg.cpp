@@ -159,12 +159,8 @@ void TTextSetupDlg::Fill(const TNumerator& object)
     m_field = object.Field;
     m_date = TDateTimeForm::Of(object);
     m_calculation = TMultiplierForm::Of(object);
-    m_sources = object.Sources;
-    while (m_sources.size() < TAdvancedBarCodeSetupDlg::kSources)
-        m_sources << NoneText();
-    m_separators = object.Separators;
-    while (m_separators.size() < TAdvancedBarCodeSetupDlg::kSeparators)
-        m_separators << QString();
+    m_sources = AllSources(object);
+    m_separators = AllSeparators(object);
 
     NameEdit->setText(object.ObjectName);
     TextEdit->setText(m_checkLetters ? CheckLetterEditForm(object.GetText()) : object.GetText());

@@ -268,12 +268,8 @@ void TTextTTSetupDlg::Fill(const TTextTT& object)
     m_counter = {object.IsNumerator, object.Step, object.FillingZero, object.SaveValue, object.HexCounter,
                  object.CharOrientation != 0};
     m_charOrientation = object.CharOrientation;
-    m_sources = object.Sources;
-    while (m_sources.size() < TAdvancedBarCodeSetupDlg::kSources)
-        m_sources << NoneText();
-    m_separators = object.Separators;
-    while (m_separators.size() < TAdvancedBarCodeSetupDlg::kSeparators)
-        m_separators << QString();
+    m_sources = AllSources(object);
+    m_separators = AllSeparators(object);
 
     NameEdit->setText(object.ObjectName);
     WTextEdit->setPlainText(object.GetText());
