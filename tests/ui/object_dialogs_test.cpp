@@ -3,6 +3,7 @@
 // validation keeps a dialog open, OK hands the values back to the object.
 #include "dialog_test_support.h"
 #include "support/test_env.h"
+#include "editor/label_surface.h"
 #include "model/advanced_numerator.h"
 #include "model/advanced_text_tt.h"
 #include "model/bitmap_picture.h"
@@ -40,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -609,6 +611,28 @@ TEST_F(ObjectDialogs, TheRegisteredDialogsEditACopyAndCommitItAsOneRecord)
     label.UndoStack().undo();
     EXPECT_EQ(label.Objects()[0].get(), box);
     EXPECT_EQ(box->WidthMM, 100);
+}
+
+// A drawing tool opens the dialog of the new object: OK puts it on the
+// label as the dialog left it, Cancel leaves the label without it.
+TEST_F(ObjectDialogs, ANewObjectJoinsTheLabelOnlyWhenItsDialogIsConfirmed)
+{
+    RegisteredDialogs dialogs;
+    TLabelSurface surface(label);
+    surface.show();
+    for (bool ok : {true, false}) {
+        surface.SetTool(toolRectangle);
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = dynamic_cast<TRectangleSetupDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->LineSizeEdit->setText(QStringLiteral("1,2"));
+            (ok ? dialog->OKBtn : dialog->CancelBtn)->click();
+        });
+        QTest::mouseClick(&surface, Qt::LeftButton, {}, QPoint(40, 24));
+    }
+    ASSERT_EQ(label.Objects().size(), 1u);
+    EXPECT_EQ(static_cast<TRectangle&>(*label.Objects()[0]).OrgLineSize, 12);
+    EXPECT_EQ(label.UndoStack().count(), 1);
 }
 
 // The copy that takes the source's place tells its clients; while it was
