@@ -11,6 +11,7 @@
 #include "printing/png_export.h"
 #include "printing/print_state.h"
 #include "printing/startup.h"
+#include "ui/dialogs/property_dialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -95,6 +96,7 @@ int RunDesigner(int argc, char** argv, const QStringList& labelPaths)
     InstallPrompter(std::make_shared<QtPrompter>());
     ApplyStartupSettings(TIniFile::Program(), GlobalPrintState());
     TMainForm form;
+    RegisterPropertyDialogs(&form);
     form.showMaximized();
     for (const QString& path : labelPaths)
         form.OpenLabelFile(path);

@@ -47,5 +47,11 @@ bool PropertyEditors::Open(TThermalObject& object, QWidget* parent)
     std::unique_ptr<TThermalObject> copy = object.Clone();
     if (!editor->Edit(*copy))
         return false;
-    return label->ReplaceObject(index, std::move(copy));
+    TThermalObject* edited = copy.get();
+    if (!label->ReplaceObject(index, std::move(copy)))
+        return false;
+    // The copy told its clients while the label still held the object it
+    // replaces, so they read the old text; now the names lead to the copy.
+    edited->NotifyClients();
+    return true;
 }

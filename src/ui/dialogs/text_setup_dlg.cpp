@@ -1,0 +1,253 @@
+#include "ui/dialogs/text_setup_dlg.h"
+
+#include "core/lenient_number.h"
+#include "model/advanced_numerator.h"
+#include "model/check_letters.h"
+#include "model/label.h"
+#include "settings/lang_resource.h"
+#include "ui/dialogs/advanced_barcode_setup_dlg.h"
+#include "ui/dialogs/dialog_boxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TTextSetupDlg::TTextSetupDlg(QWidget* parent)
+    : PropertyDialog(parent, Lang("strText")),
+      NameEdit(Named(new QLineEdit(this), "NameEdit")),
+      TextEdit(Named(new QLineEdit(this), "TextEdit")),
+      Fonts(this),
+      GapEdit(Named(new QLineEdit(this), "GapEdit")),
+      SlashZeroChBox(Named(new QCheckBox(Lang("strSlashZero"), this), "SlashZeroChBox")),
+      CounterGroup(Named(new QGroupBox(Lang("strCounter"), this), "CounterGroup")),
+      NumeratorChBox(Named(new QCheckBox(Lang("strCounter"), this), "NumeratorChBox")),
+      StepEdit(Named(new QLineEdit(this), "StepEdit")),
+      FillingZeroEdit(Named(new QLineEdit(this), "FillingZeroEdit")),
+      SaveValueChBox(Named(new QCheckBox(Lang("strSaveValue"), this), "SaveValueChBox")),
+      HexCounter(Named(new QCheckBox(Lang("strHexadecimal"), this), "HexCounter")),
+      Geometry(new GeometryBlock(this)),
+      OrientationRGrp(new OrientationGroup(this)),
+      Length(this, "strCheckTextLength", "strMaximumTextLength"),
+      AskChBox(Named(new QCheckBox(Lang("strAskBeforePrint"), this), "AskChBox")),
+      InvisibleCBox(Named(new QCheckBox(Lang("strDontPrint"), this), "InvisibleCBox")),
+      Source1Lbl(new QLabel(LangColon("strBoundWith"), this)),
+      Source1CBox(Named(new QComboBox(this), "Source1CBox")),
+      FieldBtn(Named(new QPushButton(Lang("strDatabase"), this), "FieldBtn")),
+      DateTimeBtn(Named(new QPushButton(Lang("strDateAndTime"), this), "DateTimeBtn")),
+      MultiplierBtn(Named(new QPushButton(Lang("strCalculate"), this), "MultiplierBtn")),
+      AdvancedBtn(Named(new QPushButton(Lang("strAdvanced"), this), "AdvancedBtn"))
+{
+    setObjectName(QStringLiteral("TTextSetupDlg"));
+    NameEdit->setMaxLength(30);
+    FillingZeroEdit->setMaxLength(1);
+    Source1CBox->setEditable(true);
+    Source1CBox->setInsertPolicy(QComboBox::NoInsert);
+    // The width and height of a printer-font text follow from its font and
+    // value; they are shown, not typed.
+    Geometry->WidthEdit->setReadOnly(true);
+    Geometry->HeightEdit->setReadOnly(true);
+
+    connect(NumeratorChBox, &QCheckBox::toggled, this, [this] { ShowCounterFields(); });
+    connect(FieldBtn, &QPushButton::clicked, this, [this] {
+        if (!m_object)
+            return;
+        const QString field = ChooseDatabaseField(*m_object);
+        if (!field.isEmpty())
+            m_field = field;
+    });
+    connect(DateTimeBtn, &QPushButton::clicked, this, [this] {
+        if (!m_object)
+            return;
+        if (const auto text = AskForDate(this, *m_object, m_date))
+            TextEdit->setText(*text);
+    });
+    connect(MultiplierBtn, &QPushButton::clicked, this, [this] {
+        if (!m_object)
+            return;
+        TMultiplierForm form(this);
+        form.Fill(m_calculation, *m_object);
+        if (form.exec() == QDialog::Accepted)
+            m_calculation = form.Result();
+    });
+    connect(AdvancedBtn, &QPushButton::clicked, this, [this] { OpenComponents(); });
+
+    auto* form = new QFormLayout;
+    form->addRow(LangColon("strName"), NameEdit);
+    form->addRow(LangColon("strText"), TextEdit);
+    form->addRow(Source1Lbl, Source1CBox);
+    form->addRow(LangColon("strFont"), Fonts.Row());
+    form->addRow(LangColon("strGap"), GapEdit);
+
+    auto* counter = new QFormLayout(CounterGroup);
+    counter->addRow(NumeratorChBox);
+    counter->addRow(LangColon("strStep"), StepEdit);
+    counter->addRow(LangColon("strLeadingZero"), FillingZeroEdit);
+    counter->addRow(SaveValueChBox);
+    counter->addRow(HexCounter);
+
+    auto* checks = new QVBoxLayout;
+    checks->addWidget(SlashZeroChBox);
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->addWidget(Length.CheckLength);
+    lengthRow->addWidget(Length.MaxLengthEdit);
+    checks->addLayout(lengthRow);
+    checks->addWidget(AskChBox);
+    checks->addWidget(InvisibleCBox);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {FieldBtn, DateTimeBtn, MultiplierBtn, AdvancedBtn})
+        buttons->addWidget(b);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(CounterGroup);
+    middle->addWidget(OrientationRGrp);
+    middle->addLayout(checks);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(form);
+    column->addLayout(middle);
+    column->addWidget(Geometry);
+    column->addLayout(buttons);
+    column->addLayout(ButtonRow());
+}
+
+void TTextSetupDlg::ShowCounterFields()
+{
+    const bool on = NumeratorChBox->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{StepEdit, FillingZeroEdit, SaveValueChBox, HexCounter})
+        w->setEnabled(on);
+}
+
+void TTextSetupDlg::OpenComponents()
+{
+    if (!m_object)
+        return;
+    QStringList sources = m_sources;
+    if (!Source1CBox->currentText().isEmpty())
+        sources[0] = Source1CBox->currentText();
+    if (const auto composed = AskForComponents(this, *m_object, sources, m_separators)) {
+        m_sources = composed->sources;
+        m_separators = composed->separators;
+        ShowSource(Source1CBox, m_sources.value(0));
+        TextEdit->setText(composed->preview);
+    }
+}
+
+bool TTextSetupDlg::Edit(TNumerator& object)
+{
+    Fill(object);
+    const bool ok = RunModal();
+    if (ok)
+        TakeBack(object);
+    m_object = nullptr;
+    return ok;
+}
+
+void TTextSetupDlg::Fill(const TNumerator& object)
+{
+    m_object = &object;
+    m_advanced = object.IsAdvanced();
+    m_checkLetters = object.IsCheckLetterCounter();
+    m_field = object.Field;
+    m_date = TDateTimeForm::Of(object);
+    m_calculation = TMultiplierForm::Of(object);
+    m_sources = AllSources(object);
+    m_separators = AllSeparators(object);
+
+    NameEdit->setText(object.ObjectName);
+    TextEdit->setText(m_checkLetters ? CheckLetterEditForm(object.GetText()) : object.GetText());
+    Fonts.Show(object.Font, object.Size);
+    GapEdit->setText(QString::number(object.Gap));
+    SlashZeroChBox->setChecked(object.SlashZero);
+    NumeratorChBox->setChecked(object.IsNumerator);
+    StepEdit->setText(QString::number(object.Step));
+    FillingZeroEdit->setText(object.FillingZero);
+    SaveValueChBox->setChecked(object.SaveValue);
+    HexCounter->setChecked(object.HexCounter);
+    ShowCounterFields();
+    Geometry->ShowBoxOf(object);
+    OrientationRGrp->SetOrientation(object.Orientation);
+    Length.Show(object.LengthControl, object.TextLength);
+    AskChBox->setChecked(object.Ask);
+    InvisibleCBox->setChecked(object.Invisible);
+
+    // A composed text takes its value from other objects: it shows where
+    // from and how it is calculated, and no table field or date of its own.
+    Source1CBox->clear();
+    Source1CBox->addItems(SourceNames(object, GivesText));
+    ShowSource(Source1CBox, m_sources.value(0));
+    Source1Lbl->setVisible(m_advanced);
+    Source1CBox->setVisible(m_advanced);
+    MultiplierBtn->setVisible(m_advanced);
+    AdvancedBtn->setVisible(m_advanced);
+    FieldBtn->setVisible(!m_advanced);
+    DateTimeBtn->setVisible(!m_advanced);
+    FieldBtn->setEnabled(HasOpenTable(object));
+    TextEdit->setFocus();
+}
+
+bool TTextSetupDlg::Validate()
+{
+    QString text = TextEdit->text();
+    if (m_checkLetters && !AcceptCheckLetterValue(text, false))
+        return false;
+    if (text.isEmpty()) {
+        text = QStringLiteral(" ");
+        TextEdit->setText(text);
+    }
+    const int limit = Length.Limit();
+    if (Length.CheckLength->isChecked() && text.size() > limit) {
+        ShowDialogBox(this, {QMessageBox::Warning, WarningCaption(), Lang("strTextLengthBeyondMaximum") + QLatin1Char('!'),
+                             QMessageBox::Ok});
+        TextEdit->setFocus();
+        return false;
+    }
+    BoxValues box = Geometry->ReadBox();
+    return FitBoxToLabel(this, m_object ? m_object->Label() : nullptr, *Geometry, box);
+}
+
+void TTextSetupDlg::TakeBack(TNumerator& object) const
+{
+    const QString previousSource = object.Sources.value(0, NoneText());
+    object.SetObjectName(NameEdit->text());
+    object.Ask = AskChBox->isChecked();
+    object.Orientation = uint8_t(OrientationRGrp->Orientation());
+    object.Font = TPrinterFonts(Fonts.Font());
+    object.Size = Fonts.Size();
+    object.Gap = LenientInt(GapEdit->text());
+    object.IsNumerator = NumeratorChBox->isChecked();
+    object.Step = LenientInt(StepEdit->text());
+    object.FillingZero = FillingZeroEdit->text();
+    object.SlashZero = SlashZeroChBox->isChecked();
+    object.SaveValue = SaveValueChBox->isChecked();
+    const BoxValues box = Geometry->ReadBox();
+    if (box.left != object.LeftMM || box.top != object.TopMM)
+        object.SetBoundsMM(box.left, box.top, object.WidthMM, object.HeightMM);
+    object.Invisible = InvisibleCBox->isChecked();
+    object.LengthControl = Length.CheckLength->isChecked();
+    object.TextLength = LenientInt(Length.MaxLengthEdit->text());
+    object.HexCounter = HexCounter->isChecked();
+    if (m_advanced) {
+        TMultiplierForm::Apply(m_calculation, object);
+        QStringList sources = m_sources;
+        sources[0] = Source1CBox->currentText().isEmpty() ? NoneText() : Source1CBox->currentText();
+        object.Sources = sources;
+        object.Separators = m_separators;
+    } else {
+        object.Field = m_field;
+        TDateTimeForm::Apply(m_date, object);
+    }
+    const QString text = TextEdit->text().isEmpty() ? QStringLiteral(" ") : TextEdit->text();
+    object.SetText(m_checkLetters ? WithCheckLetters(text) : text);
+    object.SetModified(true);
+    if (auto* advanced = dynamic_cast<TAdvancedNumerator*>(&object))
+        advanced->RelinkFirstSource(previousSource);
+}
