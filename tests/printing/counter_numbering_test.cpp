@@ -3,6 +3,7 @@
 // every label once, with no value repeated from one label position or one
 // run to the next, and none skipped.
 #include "support/job_numbering.h"
+#include "model/line.h"
 #include "model/numerator.h"
 #include "printing/job_paths.h"
 #include "printing_fixture.h"
@@ -139,5 +140,28 @@ TEST_P(RecordNumberingTest, TwoColumnsFromRecords)
 
 INSTANTIATE_TEST_SUITE_P(Languages, RecordNumberingTest, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A TSC printer has counter slots @0 to @50. A counter whose column would
+// need a slot beyond them is counted by the program and printed as text.
+TEST_F(CounterNumberingTest, TscCountersBeyondTheSlotsAreCountedByTheProgram)
+{
+    UseModel(24);
+    for (int i = 0; i < 20; ++i)
+        label.Add(std::make_unique<TLine>(&label))->SetBoundsMM(0, 10 * i, 100, 5);
+    Build(24, 3, 1);  // the counter is object 20: slots 20, 41 and 62
+    const QStringList first = PrintOnce(6);
+    EXPECT_FALSE(bytes.contains("SET COUNTER"));
+    EXPECT_EQ(bytes.count("PRINT 1,1\r\n"), 2);  // one job per row
+    const QStringList second = PrintOnce(6);
+    ExpectEachValueOnce(first, second, 1);
+
+    label.Columns = 2;  // slots 20 and 41 fit: the printer counts
+    PrintOnce(6);
+    EXPECT_TRUE(bytes.contains("SET COUNTER @41 2\r\n@41=\"0014\"\r\n")) << Visible(bytes);
+}
 
 }  // namespace
