@@ -3,10 +3,10 @@
 #include "core/strformat.h"
 #include "model/label.h"
 #include "printer/thermal_printer.h"
+#include "printer/tsc_counters.h"
 #include "printing/composers.h"
 #include "printing/job_count.h"
 #include "printing/job_steps.h"
-#include "printer/tsc_counters.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
 

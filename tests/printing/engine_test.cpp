@@ -1,4 +1,5 @@
 #include "core/ini_file.h"
+#include "model/check_letters.h"
 #include "engine_fixture.h"
 #include "printing/print_log.h"
 #include "settings/lang_resource.h"
@@ -90,6 +91,24 @@ TEST_F(HostSideLoopTest, EachPassPrintsTheCopiesOfOneLabel)
     // 10 labels: three passes of 3 copies and the tenth label alone.
     EXPECT_EQ(bytes.count("Q0003\r\n^03\r\nE\r\n"), 3);
     EXPECT_EQ(bytes.count("Q0001\r\n^03\r\nE\r\n"), 1);
+}
+
+// In two columns every label has its own value, and a check-letter
+// counter's letters fit the value of its column.
+TEST_F(HostSideLoopTest, CheckLetterCounterInColumns)
+{
+    AddCounter("LG", "612AB00001");
+    Print([](PrintDialogValues& v) {
+        v.quantity = 4;
+        v.columns = 2;
+    });
+    const QStringList printed = Printed("LG");
+    ASSERT_EQ(printed.size(), 4);
+    EXPECT_EQ(printed[0], "612AB00001");
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(printed[i].endsWith(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')))) << printed[i].toStdString();
+        EXPECT_EQ(printed[i], WithCheckLetters(printed[i]));
+    }
 }
 
 TEST_F(HostSideLoopTest, GraphicsGoWithTheFirstPassOfACheckLetterLabel)
