@@ -77,6 +77,22 @@ QString CounterTextAfter(const TThermalObject& counter, int64_t labels)
     return text;
 }
 
+void MoveCounters(TLabel& label, int64_t steps)
+{
+    if (steps == 0)
+        return;
+    for (const auto& o : label.Objects()) {
+        if (IsCounterLike(*o)) {
+            o->SetText(CounterTextAfter(*o, steps));
+            if (o->SaveValue)
+                o->SetModified(true);
+        }
+    }
+    for (const auto& o : label.Objects())
+        if (o->IsAdvanced())
+            o->RecomputeFromSources();
+}
+
 void AdvanceCounters(TLabel& label, int64_t n)
 {
     for (const auto& o : label.Objects()) {

@@ -26,6 +26,12 @@ void StepCounters(TLabel& label);
 // distinct labels (the printer's count or the passes of a label-by-label
 // run: both move it by Step per label), without moving it.
 QString CounterTextAfter(const TThermalObject& counter, int64_t labels);
+// After a job of a print that runs on from job to job: every counter-like
+// object moves by `steps` steps (check letters recomputed for LG counters),
+// then every advanced object recomputes. Only counters that keep their
+// value mark the label changed; the others go back to their start values
+// when the print ends.
+void MoveCounters(TLabel& label, int64_t steps);
 // After a job the printer counted: printer-font and barcode counters with
 // SaveValue move by Step × n; advanced counters and barcodes recompute.
 void AdvanceCounters(TLabel& label, int64_t n);

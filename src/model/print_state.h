@@ -66,6 +66,19 @@ public:
     virtual void BeforeJob(TLabel& label, int64_t labels) = 0;
 };
 
+// How the printer numbers the labels of the job it was last sent, read from
+// the job's own quantity, copy and column commands: `rows` rows of
+// `columns` labels side by side; every label of a row has its own counter
+// value, and a row's values are repeated for `copies` rows in a row before
+// they move on. `filled` is how many columns of the last row hold a label
+// (a table can end inside a row).
+struct JobCount {
+    int64_t rows = 0;
+    int copies = 1;
+    int columns = 1;
+    int filled = 1;
+};
+
 struct PrintState {
     int PrintQuantity = 3;          // labels of the current job
     bool SendBitmaps = false;       // download pictures and TrueType texts first
@@ -89,6 +102,8 @@ struct PrintState {
     int64_t RecordsLeft = -1;
     // Records the columns of the current job moved past.
     int64_t RecordsTaken = 0;
+    // What the last job sent told the printer to print.
+    JobCount LastJob;
 
     // What the print dialog keeps from one print to the next.
     int DialogQuantity = 1;

@@ -151,11 +151,20 @@ QByteArray TrueType(TThermalObject& object, const ObjectCall& call)
     return Recall(text, call, text.MakeGraphicName(PrinterFamily::Dpl, call.column, call.GraphicsNamePrefix()));
 }
 
+// Astro-Med printers take the DPL box, line and picture records; of the
+// other models only the Citizen and Datamax ones do.
+template <PrinterFamily Family>
+bool PlacesGraphics(const TThermalObject& object)
+{
+    return Family == PrinterFamily::AstroMed || HasDplGraphics(PrinterTypeOf(object));
+}
+
+template <PrinterFamily Family>
 QByteArray Picture(TThermalObject& object, const ObjectCall& call)
 {
     TBitmapPicture& picture = As<TBitmapPicture>(object);
-    picture.PictureName = picture.MakePictureName(PrinterFamily::Dpl);
-    if (!HasDplGraphics(PrinterTypeOf(picture)))
+    picture.PictureName = picture.MakePictureName(Family);
+    if (!PlacesGraphics<Family>(picture))
         return {};
     picture.Sent = true;
     return Recall(picture, call, picture.PictureName);
@@ -172,11 +181,12 @@ void BoxSize(const TRectangle& box, int direction, int& w, int& h)
         std::swap(w, h);
 }
 
+template <PrinterFamily Family>
 QByteArray Rectangle(TThermalObject& object, const ObjectCall& call)
 {
     TRectangle& box = As<TRectangle>(object);
     // Colour means "not on this printer".
-    if (!box.IsBlack() || !HasDplGraphics(PrinterTypeOf(box)))
+    if (!box.IsBlack() || !PlacesGraphics<Family>(box))
         return {};
     int w, h;
     BoxSize(box, call.direction, w, h);
@@ -186,10 +196,11 @@ QByteArray Rectangle(TThermalObject& object, const ObjectCall& call)
     return "1X11000" + Sprintf("%sb%.4d%.4d%.4d%.4d", pos.constData(), w, h, t, t) + "\r\n";
 }
 
+template <PrinterFamily Family>
 QByteArray Line(TThermalObject& object, const ObjectCall& call)
 {
     TLine& line = As<TLine>(object);
-    if (!line.IsBlack() || !HasDplGraphics(PrinterTypeOf(line)))
+    if (!line.IsBlack() || !PlacesGraphics<Family>(line))
         return {};
     int w, h;
     BoxSize(line, call.direction, w, h);
@@ -340,23 +351,33 @@ QByteArray DplClockCommands(TThermalObject& object, const ObjectCall& call)
     return RecordHeader(clock, call) + dpl::StxChar() + "T" + RecordData(ToCp1250(clock.GetText())) + "\r\n";
 }
 
+namespace {
+
+// Astro-Med printers print no printer-font text, but a counter in the DPL
+// text record, which they step themselves.
+QByteArray AstroMedText(TThermalObject& object, const ObjectCall& call)
+{
+    return object.IsNumerator ? Text(object, call) : QByteArray();
+}
+
+}  // namespace
+
 extern constexpr LanguageCommands kDplCommands = {
     .text = Text,
     .clock = DplClockCommands,
     .trueType = TrueType,
     .barcode = Barcode,
-    .rectangle = Rectangle,
-    .line = Line,
-    .picture = Picture,
+    .rectangle = Rectangle<PrinterFamily::Dpl>,
+    .line = Line<PrinterFamily::Dpl>,
+    .picture = Picture<PrinterFamily::Dpl>,
 };
 
-// Astro-Med printers have no printer-font text records.
 extern constexpr LanguageCommands kAstroMedCommands = {
-    .text = nullptr,
+    .text = AstroMedText,
     .clock = DplClockCommands,
     .trueType = TrueType,
     .barcode = Barcode,
-    .rectangle = Rectangle,
-    .line = Line,
-    .picture = Picture,
+    .rectangle = Rectangle<PrinterFamily::AstroMed>,
+    .line = Line<PrinterFamily::AstroMed>,
+    .picture = Picture<PrinterFamily::AstroMed>,
 };

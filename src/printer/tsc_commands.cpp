@@ -10,6 +10,7 @@
 #include "model/numerator.h"
 #include "printer/barcode_commands.h"
 #include "printer/language_commands.h"
+#include "printer/tsc_counters.h"
 
 #include <array>
 
@@ -68,7 +69,7 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
     text.SetText(text.GetText());  // a date is formatted afresh for every label
     text.Sent = true;
     if (text.CountsOnPrinter(call)) {
-        const QByteArray n = QByteArray::number(text.IndexInLabel());
+        const QByteArray n = QByteArray::number(TscCounterSlot(text, call.column));
         return "SET COUNTER @" + n + " " + QByteArray::number(static_cast<long long>(call.increment)) + "\r\n"
                + "@" + n + "=" + Quoted(ToCp1250(text.PrintedValue(call))) + "\r\n"
                + TextField(text, call) + "@" + n + "\r\n";
@@ -151,7 +152,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     TBarCode& code = As<TBarCode>(object);
     ApplyCode39Ratio(code);
     const int kind = code.Kind;
-    const int index = code.IndexInLabel();
+    const int index = TscCounterSlot(code, call.column);
     const QString value = PrintedValue(code, call, true);
     const bool counts = PrinterCounts(code, call);
     const int degrees = 90 * QuarterTurns(code, call.direction);

@@ -4,6 +4,7 @@
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "printing/composers.h"
+#include "printing/job_count.h"
 #include "printing/job_steps.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
@@ -53,14 +54,16 @@ void ComposeAstroMedJob(TLabel& label, PrintState& state)
     p.Send(Stx(Sprintf("PI%d\r\n", label.HeadHeat)));
     p.Send(Stx(Sprintf("PO%d\r\n", LabelDots(label, label.OffsetY))));
     p.Send(Stx(Sprintf("PC%d\r\n", LabelDots(label, label.CutterOffset))));
-    NormalizeColumns(label);
+    const int columns = NormalizeColumns(label);
+    state.LastJob = PlanJobCount(PrinterFamily::AstroMed, state.PrintQuantity, label.NoOfCopies, columns);
     TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps) {
         p.Send(Soh("EX\r\n"));
         RunGraphicsPrePass(label, state, PrinterFamily::AstroMed);
     }
     p.Send(Stx("LB\r\n"));
-    p.Send(Stx(Sprintf("PB%d,%d,%d,%s\r\n", state.PrintQuantity, label.NoOfCopies, 0, "N")));
+    // Rows of columns, each value held for the copies, as on DPL printers.
+    p.Send(Stx(Sprintf("PB%lld,%d,%d,%s\r\n", static_cast<long long>(state.LastJob.rows), label.NoOfCopies, 0, "N")));
     p.Send(Stx(Sprintf("LL%d\r\n", LabelDots(label, LabelLength(label)))));
     ColumnRules rules;
     rules.family = PrinterFamily::AstroMed;

@@ -9,6 +9,7 @@
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "printing/composers.h"
+#include "printing/job_count.h"
 #include "printing/job_steps.h"
 #include "printing/print_log.h"
 #include "printing/print_state.h"
@@ -117,7 +118,7 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
         p.Send("ySWE\r");
 }
 
-void SendTrailer(TThermalPrinter& p, const TLabel& label, const PrintState& state, int model,
+void SendTrailer(TThermalPrinter& p, const TLabel& label, const JobCount& count, int model,
                  const QByteArray& speed)
 {
     p.Send(Sprintf("C%.4d\r\n", TenthMmToInch100(label.ColumnOffset)));
@@ -127,7 +128,7 @@ void SendTrailer(TThermalPrinter& p, const TLabel& label, const PrintState& stat
     p.Send("P" + speed + "\r\n");
     p.Send("S" + speed + "\r\n");
     p.Send("p" + speed + "\r\n");
-    p.Send(Sprintf("Q%.4d\r\n", int(CeilDiv(state.PrintQuantity, label.Columns))));
+    p.Send(Sprintf("Q%.4d\r\n", int(count.rows)));
     if (label.NoOfCopies > 1)
         p.Send(Sprintf("^%.2d\r\n", label.NoOfCopies));
     p.Send("E\r\n");
@@ -139,8 +140,10 @@ void SendTrailer(TThermalPrinter& p, const TLabel& label, const PrintState& stat
 
 void ComposeDplJob(TLabel& label, PrintState& state)
 {
-    if (state.PrintQuantity == 0)
+    if (state.PrintQuantity == 0) {
+        state.LastJob = JobCount{};  // nothing printed, nothing counted
         return;
+    }
     WaitCursor wait;
     TThermalPrinter& p = JobPrinter(label);
     const int model = p.Type;
@@ -151,15 +154,19 @@ void ComposeDplJob(TLabel& label, PrintState& state)
     // later ones send their field updates and recall it.
     const bool fullFormat = !state.FastDatabasePrinting || state.FirstFastRecord;
 
-    if (fullFormat)
+    // The later records of a fast job print the stored format's count.
+    const JobCount count = PlanJobCount(PrinterFamily::Dpl, state.PrintQuantity, label.NoOfCopies, label.Columns);
+    if (fullFormat) {
+        state.LastJob = count;
         SendHeader(p, label, state, model, speed);
+    }
     ColumnRules rules;
     rules.family = PrinterFamily::Dpl;
     rules.pitch = LabelWidthAcross(label);
     rules.hexCountersFixed = true;
     RunColumns(label, state, rules);
     if (fullFormat)
-        SendTrailer(p, label, state, model, speed);
+        SendTrailer(p, label, count, model, speed);
     else
         p.Send(Stx("G\r\n"));
 

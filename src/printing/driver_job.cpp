@@ -5,6 +5,7 @@
 #include "model/label.h"
 #include "printer/port_spooler.h"
 #include "printing/composers.h"
+#include "printing/job_count.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
 #include "settings/lang_resource.h"
@@ -154,6 +155,9 @@ void DriverSession::Finish()
 void PrintThroughDriver(TLabel& label, PrintState& state, DriverSession* session)
 {
     WaitCursor wait;
+    // Every page is the same label: one value of each counter.
+    state.LastJob = PlanJobCount(PrinterFamily::Driver, state.PrintQuantity, label.NoOfCopies, 1);
+    state.LastJob.copies = int(std::max<int64_t>(1, state.LastJob.rows));
     if (session) {
         session->AddPages(label, state.PrintQuantity);
         return;

@@ -3,14 +3,17 @@
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "printing/composers.h"
+#include "printing/job_count.h"
 #include "printing/job_steps.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
 
 void ComposeEplJob(TLabel& label, PrintState& state)
 {
-    if (state.PrintQuantity == 0)
+    if (state.PrintQuantity == 0) {
+        state.LastJob = JobCount{};  // nothing printed, nothing counted
         return;
+    }
     WaitCursor wait;
     TThermalPrinter& p = JobPrinter(label);
     const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
@@ -34,6 +37,7 @@ void ComposeEplJob(TLabel& label, PrintState& state)
     p.Send("O\r\n");
     p.Send("JB\r\n");
     const int columns = NormalizeColumns(label);
+    const JobCount count = PlanJobCount(PrinterFamily::Epl, state.PrintQuantity, label.NoOfCopies, columns);
     TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps) {
         RunGraphicsPrePass(label, state, PrinterFamily::Epl);
@@ -43,6 +47,12 @@ void ComposeEplJob(TLabel& label, PrintState& state)
     ColumnRules rules;
     rules.family = PrinterFamily::Epl;
     rules.pitch = LabelWidthAcross(label);
+    // A counter's start value cannot reach the printer in a direct job:
+    // counters are labels printed one by one with their values as text.
+    rules.printerCounts = false;
+    state.LastJob = count;
     RunColumns(label, state, rules);
-    p.Send(Sprintf("P%d,%d\r\n", int(CeilDiv(state.PrintQuantity, columns)), label.NoOfCopies));
+    // "P" prints sets of identical copies; the image stays for a second P.
+    for (const SetOfCopies& set : SetsOfCopies(count))
+        p.Send(Sprintf("P%lld,%d\r\n", static_cast<long long>(set.sets), set.copies));
 }

@@ -5,8 +5,10 @@
 #include "model/label.h"
 #include "model/label_counters.h"
 #include "printer/thermal_printer.h"
+#include "printer/tsc_counters.h"
 #include "printing/composers.h"
 #include "printing/driver_job.h"
+#include "printing/job_count.h"
 #include "printing/job_steps.h"
 #include "printing/label_refresh.h"
 #include "printing/print_state.h"
@@ -80,17 +82,59 @@ bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 {
     if (HasCheckLetterCounting(label) || HasHostSideContent(label))
         return true;
+    const bool counters = std::any_of(label.Objects().begin(), label.Objects().end(),
+                                      [](const auto& o) { return IsCounterLike(*o); });
+    switch (family) {
     // A system printer cannot count: a page per label, counters stepping.
-    if (family == PrinterFamily::Driver)
-        return std::any_of(label.Objects().begin(), label.Objects().end(),
-                           [](const auto& o) { return IsCounterLike(*o); });
-    return false;
+    case PrinterFamily::Driver:
+    // An EPL counter takes its start value only from a stored form's
+    // prompt, never in a direct job.
+    case PrinterFamily::Epl: return counters;
+    case PrinterFamily::Tsc: return counters && !TscCountersFit(label);
+    default: return false;
+    }
 }
+
+namespace {
+
+// Counters the printer steps itself within a job.
+bool HasPrinterCounters(const TLabel& label)
+{
+    return std::any_of(label.Objects().begin(), label.Objects().end(), [](const auto& o) {
+        const ObjectRole role = o->Role();
+        return o->IsNumerator && (role == ObjectRole::Counter || role == ObjectRole::Barcode);
+    });
+}
+
+// The rows of each job that prints `plan`: one job when the printer can
+// be told the whole count; label by label, one job per distinct row of
+// values with its copies; or, where the quantity command only takes whole
+// sets of copies and the printer steps counters, the whole sets and then
+// the rest, each job starting its counters afresh.
+std::vector<int64_t> JobRows(const TLabel& label, PrinterFamily family, bool hostSide, const JobCount& plan)
+{
+    const int64_t copies = plan.copies;
+    std::vector<int64_t> rows;
+    if (hostSide) {
+        for (int64_t done = 0; done < plan.rows; done += copies)
+            rows.push_back(std::min(copies, plan.rows - done));
+        return rows;
+    }
+    const int64_t rest = plan.rows % copies;
+    if (family == PrinterFamily::Tsc && plan.rows > copies && rest != 0 && HasPrinterCounters(label))
+        return {plan.rows - rest, rest};
+    return {plan.rows};
+}
+
+}  // namespace
 
 JobOutput::JobOutput(TLabel& label, PrinterFamily family)
     : m_label(label), m_family(family), m_hostContent(HasHostSideContent(label)),
       m_hostSide(NeedsHostSideLoop(label, family))
 {
+    // Counters run on from job to job of the print; those that do not keep
+    // their value start from here again next time.
+    RememberCounterStarts(label);
     if (family == PrinterFamily::Driver) {
         m_driver = std::make_unique<DriverSession>(label);
         return;
@@ -106,6 +150,7 @@ JobOutput::~JobOutput()
 {
     if (m_portOpened)
         ThermalPrinter(m_label).ClosePort();
+    RestoreCounterStarts(m_label);
 }
 
 bool JobOutput::Finish()
@@ -150,18 +195,16 @@ int64_t RecordsToTake(Dataset& data, RecordMode mode, int64_t firstPosition, int
 
 namespace {
 
-// Puts back what the label-by-label loop changed, also when a pass fails.
+// Puts back what a run of several jobs changed, also when a job fails.
 class HostLoopScope {
 public:
     HostLoopScope(TLabel& label, PrintState& state)
         : m_label(label), m_state(state), m_quantity(state.PrintQuantity),
           m_copies(label.NoOfCopies), m_sendBitmaps(state.SendBitmaps)
     {
-        RememberCounterStarts(label);
     }
     ~HostLoopScope()
     {
-        RestoreCounterStarts(m_label);
         m_state.SendBitmaps = m_sendBitmaps;
         m_state.PrintQuantity = m_quantity;
         m_label.NoOfCopies = m_copies;
@@ -174,18 +217,16 @@ private:
     bool m_sendBitmaps;
 };
 
-// One pass per distinct label, each printing that label's copies; the
-// counters step between passes and go back to their starts at the end
-// unless they keep their value.
-PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output,
-                           bool reportLabels)
+// One job per entry of `rows`, the counters moved on between them by the
+// values each job printed.
+PathResult RunJobs(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output,
+                   const std::vector<int64_t>& rows, int columns, bool reportLabels)
 {
     const bool hostContent = output.HostSideContent();
     HostLoopScope scope(label, state);
-    const int copies = std::max(1, label.NoOfCopies);
     const int64_t labels = std::max(0, state.PrintQuantity);
-    const int64_t passes = CeilDiv(labels, copies);
-    state.PrintQuantity = copies;
+    const int64_t passes = int64_t(rows.size());
+    int64_t rowsDone = 0;
     // Every pass prints the same records; the last one leaves the table
     // where a single job would.
     Dataset* data = label.Data();
@@ -196,17 +237,22 @@ PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily famil
         if (pass > 1) {
             if (state.StopRequested)
                 return PathResult::Stopped;
-            if (!hostContent)
-                state.SendBitmaps = false;  // graphics go with the first pass only
+            // Graphics go with the first pass only, except to TSC printers,
+            // whose jobs end by deleting what they stored.
+            if (!hostContent && family != PrinterFamily::Tsc)
+                state.SendBitmaps = false;
             if (onRecord)
                 data->gotoBookmark(start);
             state.RecordsLeft = recordsLeft;
             state.RecordsTaken = 0;
         }
+        const int64_t passRows = rows[size_t(pass - 1)];
+        state.PrintQuantity = int(passRows * columns);
         RunComposer(family, label, state, output.Driver());
-        StepCounters(label);
+        MoveCounters(label, CounterSteps(state.LastJob));
+        rowsDone += passRows;
         if (reportLabels)
-            ReportProgress(state, std::min(labels, pass * copies), labels);
+            ReportProgress(state, std::min(labels, rowsDone * columns), labels);
     }
     return PathResult::Done;
 }
@@ -216,6 +262,9 @@ PathResult RunHostSideLoop(TLabel& label, PrintState& state, PrinterFamily famil
 PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, JobOutput& output,
                        bool reportLabels)
 {
+    // How the printer is to number the labels, read back from what the
+    // composers send; also the counters' move reserved before the job.
+    const JobCount plan = PlanJobCount(family, state.PrintQuantity, label.NoOfCopies, label.Columns);
     if (state.Reservation) {
         // A port that did not open takes no byte; reserving serial numbers
         // for it would only skip them.
@@ -226,24 +275,18 @@ PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, J
                                      : QStringLiteral("%1 (%2)").arg(printer.PortName, printer.OpenError());
             throw TagoraError(QStringLiteral("the port %1 could not be opened; nothing was sent").arg(port));
         }
-        // The counters move by a step per distinct label: one per pass when
-        // the program prints label by label, the printer's count otherwise.
-        const int copies = std::max(1, label.NoOfCopies);
-        const int64_t labels = output.HostSide() ? CeilDiv(std::max(0, state.PrintQuantity), copies)
-                               : family != PrinterFamily::Driver ? state.PrintQuantity / copies
-                                                                 : 0;
-        state.Reservation->BeforeJob(label, labels);
+        state.Reservation->BeforeJob(label, CounterSteps(plan));
     }
     // Decided once for the whole print: the content does not change kind
     // from record to record.
-    if (output.HostSide())
-        return RunHostSideLoop(label, state, family, output, reportLabels);
+    const std::vector<int64_t> rows = JobRows(label, family, output.HostSide(), plan);
+    if (output.HostSide() || rows.size() > 1)
+        return RunJobs(label, state, family, output, rows, plan.columns, reportLabels);
     RunComposer(family, label, state, output.Driver());
     if (reportLabels)
         ReportProgress(state, state.PrintQuantity, state.PrintQuantity);
-    // The printer counted the batch; the label follows it.
-    if (family != PrinterFamily::Driver)
-        AdvanceCounters(label, state.PrintQuantity / std::max(1, label.NoOfCopies));
+    // The counters continue after the last value the job printed.
+    MoveCounters(label, CounterSteps(state.LastJob));
     return PathResult::Done;
 }
 

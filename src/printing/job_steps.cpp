@@ -2,7 +2,7 @@
 
 #include "core/rounding.h"
 #include "data/dataset.h"
-#include "model/counter_text.h"
+#include "model/label_counters.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
 #include "printer/object_commands.h"
@@ -44,7 +44,7 @@ TThermalPrinter& JobPrinter(TLabel& label)
 }
 
 ObjectCall MakeObjectCall(const TLabel& label, const PrintState& state, const TThermalObject& object, int column,
-                          int xShift, int yShift, bool hexCountersFixed)
+                          int xShift, int yShift, const ColumnRules& rules)
 {
     ObjectCall call;
     call.state = &state;
@@ -56,10 +56,11 @@ ObjectCall MakeObjectCall(const TLabel& label, const PrintState& state, const TT
     call.column = column;
     const ObjectRole role = object.Role();
     const bool countable = role == ObjectRole::Counter || role == ObjectRole::Barcode;
-    const bool fixedHex = hexCountersFixed && role == ObjectRole::Counter && object.HexCounter;
+    const bool fixedHex = rules.hexCountersFixed && role == ObjectRole::Counter && object.HexCounter;
     if (countable && object.IsNumerator && !fixedHex) {
-        call.text = AdvanceText(object.GetText(), int64_t(column - 1) * object.Step, object.HexCounter);
-        call.increment = int64_t(object.Step) * label.Columns;
+        // Check-letter counters get their letters for the column's value.
+        call.text = CounterTextAfter(object, column - 1);
+        call.increment = rules.printerCounts ? int64_t(object.Step) * label.Columns : 0;
     } else {
         call.text = object.GetText();
         call.increment = 0;
@@ -111,10 +112,11 @@ void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
                 continue;
             const QByteArray bytes = g_builders.commands(
                 rules.family, *object,
-                MakeObjectCall(label, state, *object, column, xShift, yShift, rules.hexCountersFixed));
+                MakeObjectCall(label, state, *object, column, xShift, yShift, rules));
             if (!bytes.isEmpty())
                 printer.Send(bytes);
         }
+        state.LastJob.filled = column;
         if (!NextColumnRecord(data, state.Mode, state.RecordsLeft, &state.RecordsTaken))
             break;
     }

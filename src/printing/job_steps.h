@@ -33,13 +33,16 @@ struct ColumnRules {
     int pitch = 0;               // label width added to the gap per column
     bool fromRecord = true;      // further columns take values from further records
     bool hexCountersFixed = false;  // DPL: a hex counter prints the same text in every column
+    // False where the printer cannot be handed a counter (the job is then
+    // one of a label-by-label run): every counter prints its value as text.
+    bool printerCounts = true;
 };
 
 // The per-object call for one column of a job printed with `state`:
 // counters and barcodes with the counter flag print their text advanced by
 // (column − 1) steps and let the printer count on by Step × columns per label.
 ObjectCall MakeObjectCall(const TLabel& label, const PrintState& state, const TThermalObject& object, int column,
-                          int xShift, int yShift, bool hexCountersFixed);
+                          int xShift, int yShift, const ColumnRules& rules);
 
 // Where the column loop and the graphics pre-pass take an object's bytes
 // from: the printer languages (ObjectCommands, GraphicDownload), unless a

@@ -4,6 +4,7 @@
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "printing/composers.h"
+#include "printing/job_count.h"
 #include "printing/job_steps.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
@@ -41,7 +42,10 @@ void ComposeSatoJob(TLabel& label, PrintState& state)
     rules.family = PrinterFamily::Sato;
     rules.pitch = label.WidthMM;
     rules.fromRecord = false;
+    // A row of columns is one label issued; a counter's field repeats each
+    // value for the label's copies.
+    state.LastJob = PlanJobCount(PrinterFamily::Sato, state.PrintQuantity, label.NoOfCopies, columns);
     RunColumns(label, state, rules);
-    p.Send(Sprintf("\033Q%d", state.PrintQuantity));
+    p.Send(Sprintf("\033Q%lld", static_cast<long long>(state.LastJob.rows)));
     p.Send("\033Z");
 }

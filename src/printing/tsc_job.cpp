@@ -3,15 +3,19 @@
 #include "core/strformat.h"
 #include "model/label.h"
 #include "printer/thermal_printer.h"
+#include "printer/tsc_counters.h"
 #include "printing/composers.h"
+#include "printing/job_count.h"
 #include "printing/job_steps.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
 
 void ComposeTscJob(TLabel& label, PrintState& state)
 {
-    if (state.PrintQuantity == 0)
+    if (state.PrintQuantity == 0) {
+        state.LastJob = JobCount{};  // nothing printed, nothing counted
         return;
+    }
     WaitCursor wait;
     TThermalPrinter& p = JobPrinter(label);
     const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
@@ -26,6 +30,7 @@ void ComposeTscJob(TLabel& label, PrintState& state)
         p.Send("GAP 0,0\r\n");
     p.Send("REFERENCE 0,0\r\n");
     const int columns = NormalizeColumns(label);
+    const JobCount count = PlanJobCount(PrinterFamily::Tsc, state.PrintQuantity, label.NoOfCopies, columns);
     TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Tsc);
@@ -42,7 +47,12 @@ void ComposeTscJob(TLabel& label, PrintState& state)
     ColumnRules rules;
     rules.family = PrinterFamily::Tsc;
     rules.pitch = width;
+    rules.printerCounts = TscCountersFit(label);
+    state.LastJob = count;
     RunColumns(label, state, rules);
-    p.Send(Sprintf("PRINT %d,%d\r\n", int(CeilDiv(state.PrintQuantity, columns)), label.NoOfCopies));
+    // "PRINT" prints sets of identical copies. A job whose counters the
+    // printer steps reaches here with whole sets only (the print splits it).
+    for (const SetOfCopies& set : SetsOfCopies(count))
+        p.Send(Sprintf("PRINT %lld,%d\r\n", static_cast<long long>(set.sets), set.copies));
     p.Send("KILL \"*\"\r\n");
 }

@@ -6,14 +6,17 @@
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "printing/composers.h"
+#include "printing/job_count.h"
 #include "printing/job_steps.h"
 #include "printing/print_state.h"
 #include "printing/wait_cursor.h"
 
 void ComposeZplJob(TLabel& label, PrintState& state)
 {
-    if (state.PrintQuantity == 0)
+    if (state.PrintQuantity == 0) {
+        state.LastJob = JobCount{};  // nothing printed, nothing counted
         return;
+    }
     WaitCursor wait;
     TThermalPrinter& p = JobPrinter(label);
     const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
@@ -36,6 +39,7 @@ void ComposeZplJob(TLabel& label, PrintState& state)
         p.Send("^MNY");
     }
     const int columns = NormalizeColumns(label);
+    state.LastJob = PlanJobCount(PrinterFamily::Zpl, state.PrintQuantity, label.NoOfCopies, columns);
     TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Zpl);
@@ -44,6 +48,7 @@ void ComposeZplJob(TLabel& label, PrintState& state)
     rules.pitch = LabelWidthAcross(label);
     RunColumns(label, state, rules);
     p.Send("^PR" + speed + "," + speed);
-    p.Send(Sprintf("^PQ%d,,%d,", int(CeilDiv(state.PrintQuantity, columns)), label.NoOfCopies));
+    // The serial numbers (^SN) keep each value for the copies asked.
+    p.Send(Sprintf("^PQ%d,,%d,", int(state.LastJob.rows), label.NoOfCopies));
     p.Send("^XZ");
 }

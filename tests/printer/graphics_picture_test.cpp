@@ -118,6 +118,7 @@ TEST_F(PictureTest, PlacementNamesPerFamily)
         QByteArray expected;
     } cases[] = {
         {5, PrinterFamily::Dpl, "1Y1100000390039$BM$002\r\n"},
+        {2, PrinterFamily::AstroMed, "1Y1100000390039$BM$002\r\n"},  // where its download stored it
         {31, PrinterFamily::Epl, "GG80,160,\"$BM$002\"\r\n"},
         {24, PrinterFamily::Tsc, "PUTPCX 80,160,\"$BM$002.PCX\"\r\n"},
         {35, PrinterFamily::Zpl, "^FO80,160\r\n^XGR:$BM$002.GRF^FS\r\n"},

@@ -32,7 +32,7 @@ TEST_F(ObjectCommandsTest, EachLanguageHasItsKinds)
         const char* prints;
     } rows[] = {
         {"DPL", 5, PrinterFamily::Dpl, "11111111011"},
-        {"Astro-Med: no text, no DPL graphics", 2, PrinterFamily::AstroMed, "00100111001"},
+        {"Astro-Med: no plain text", 2, PrinterFamily::AstroMed, "11101111001"},
         {"Sato", 3, PrinterFamily::Sato, "11111111011"},
         {"EPL", 31, PrinterFamily::Epl, "11111111011"},
         {"TSC: no clock", 24, PrinterFamily::Tsc, "11111101011"},

@@ -154,6 +154,17 @@ TEST_F(TextCommands, NothingForAstroMedOrTheDriver)
     EXPECT_TRUE(t->Sent);
 }
 
+// A counter is no plain text: Astro-Med printers get its DPL record.
+TEST_F(TextCommands, AstroMedCounterInItsDplRecord)
+{
+    TNumerator* t = AddText(QStringLiteral("A"), QStringLiteral("0007"));
+    t->IsNumerator = true;
+    t->Step = 1;
+    const QByteArray astroMed = Commands(*t, 2, 0, QString(), 1);
+    EXPECT_TRUE(astroMed.endsWith("0007\r\n+01\r\n")) << astroMed.toStdString();
+    EXPECT_EQ(astroMed, Commands(*t, kDpl200, 0, QString(), 1));
+}
+
 // A label remembers the zoom it was last viewed at; what it prints must not
 // depend on it. A text that takes a new value measures its box, and the DPL
 // row counts from the box's bottom edge.

@@ -58,6 +58,22 @@ TEST_F(DriverJobTest, CountersStepFromPageToPage)
     EXPECT_EQ(QString::fromLatin1(PdfBytes()).count(QRegularExpression(QStringLiteral("/Type /Page\\b"))), 3);
 }
 
+// 10 labels in copies of 3 are 10 pages, 0001 to 0004 with the last one
+// once; a kept counter goes on from 0005. Columns do not multiply pages.
+TEST_F(DriverJobTest, CopiesAndColumnsGiveTheLabelsAskedFor)
+{
+    ProbeObject* n = AddCounter("N", "0001");
+    n->SaveValue = true;
+    Print([](PrintDialogValues& v) {
+        v.quantity = 10;
+        v.copies = 3;
+        v.columns = 2;
+    });
+    EXPECT_EQ(n->drawn, (QStringList{"0001", "0001", "0001", "0002", "0002", "0002", "0003", "0003", "0003", "0004"}));
+    EXPECT_EQ(n->GetText(), "0005");
+    EXPECT_EQ(QString::fromLatin1(PdfBytes()).count(QRegularExpression(QStringLiteral("/Type /Page\\b"))), 10);
+}
+
 TEST_F(DriverJobTest, SecondDriverModelUsesItsOwnSetting)
 {
     UseModel(29);

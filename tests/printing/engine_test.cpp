@@ -1,4 +1,5 @@
 #include "core/ini_file.h"
+#include "model/check_letters.h"
 #include "engine_fixture.h"
 #include "printing/print_log.h"
 #include "settings/lang_resource.h"
@@ -11,17 +12,26 @@ struct LanguageCase {
     const char* name;
     int model;
     const char* jobMark;  // occurs once in every job of the language
+    // The kept counter's value in each job of 10 labels in copies of 3.
+    QStringList keptJobs;
 };
 
 const LanguageCase kLanguages[] = {
-    {"Dpl", 5, "E\r\n"},   {"AstroMed", 2, "LE\r\n"}, {"Zpl", 35, "^XZ"},
-    {"Epl", 31, "\r\nN\r\n"}, {"Tsc", 24, "KILL"},     {"Sato", 3, ESC "*X"},
+    {"Dpl", 5, "E\r\n", {"0001"}},
+    {"AstroMed", 2, "LE\r\n", {"0001"}},
+    {"Zpl", 35, "^XZ", {"0001"}},
+    // The program counts EPL counters: a job per distinct label.
+    {"Epl", 31, "\r\nN\r\n", {"0001", "0002", "0003", "0004"}},
+    // Three sets of three copies, then one label: the second job starts
+    // the printer's counter again.
+    {"Tsc", 24, "KILL", {"0001", "0004"}},
+    {"Sato", 3, ESC "*X", {"0001"}},
 };
 
 class CountersAfterJobTest : public EngineTest, public ::testing::WithParamInterface<LanguageCase> {};
 
-// 10 labels in runs of 3 identical copies: the printer moved the counters
-// 3 times; kept counters follow it, the others start there again next time.
+// 10 labels in runs of 3 identical copies print 0001 to 0004, the last
+// once; kept counters go on from 0005, the others start again at 0001.
 TEST_P(CountersAfterJobTest, KeptCountersFollowThePrinter)
 {
     UseModel(GetParam().model);
@@ -33,9 +43,9 @@ TEST_P(CountersAfterJobTest, KeptCountersFollowThePrinter)
                   v.copies = 3;
               }),
               PrintOutcome::Printed);
-    EXPECT_EQ(kept->GetText(), "0004");
+    EXPECT_EQ(kept->GetText(), "0005");
     EXPECT_EQ(reset->GetText(), "0001");
-    EXPECT_EQ(Printed("Kept"), QStringList{"0001"});  // one job, the printer counts
+    EXPECT_EQ(Printed("Kept"), GetParam().keptJobs);
     EXPECT_FALSE(ThermalPrinter(label).IsOpen());
 }
 
@@ -78,7 +88,27 @@ TEST_F(HostSideLoopTest, EachPassPrintsTheCopiesOfOneLabel)
         v.quantity = 10;
         v.copies = 3;
     });
-    EXPECT_EQ(bytes.count("Q0003\r\n^03\r\nE\r\n"), 4);
+    // 10 labels: three passes of 3 copies and the tenth label alone.
+    EXPECT_EQ(bytes.count("Q0003\r\n^03\r\nE\r\n"), 3);
+    EXPECT_EQ(bytes.count("Q0001\r\n^03\r\nE\r\n"), 1);
+}
+
+// In two columns every label has its own value, and a check-letter
+// counter's letters fit the value of its column.
+TEST_F(HostSideLoopTest, CheckLetterCounterInColumns)
+{
+    AddCounter("LG", "612AB00001");
+    Print([](PrintDialogValues& v) {
+        v.quantity = 4;
+        v.columns = 2;
+    });
+    const QStringList printed = Printed("LG");
+    ASSERT_EQ(printed.size(), 4);
+    EXPECT_EQ(printed[0], "612AB00001");
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(printed[i].endsWith(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')))) << printed[i].toStdString();
+        EXPECT_EQ(printed[i], WithCheckLetters(printed[i]));
+    }
 }
 
 TEST_F(HostSideLoopTest, GraphicsGoWithTheFirstPassOfACheckLetterLabel)

@@ -65,8 +65,9 @@ const JobCase kCases[] = {
     // EPL
     {"Epl", 31, ComposeEplJob, Plain,
      "\r\n\r\nQ400,019\r\nq799\r\nR0,0\r\nWN\r\nS3\r\nD15\r\nZB\nO\r\nJB\r\nN\r\n"
-     "[T|abc|0|0,0|1][N|0001|1|0,0|1]P1,1\r\n", true},
-    {"EplThreeColumns", 32, ComposeEplJob, ThreeColumns, "[N|0003|3|2060,0|3]P3,2\r\n", false},
+     "[T|abc|0|0,0|1][N|0001|0|0,0|1]P1,1\r\n", true},  // the program counts EPL counters
+    // 3 rows of 2 copies: a set of 2, then the row left over once
+    {"EplThreeColumns", 32, ComposeEplJob, ThreeColumns, "[N|0003|0|2060,0|3]P1,2\r\nP1,1\r\n", false},
     {"EplContinuousTurnedWithGraphics", 38, nullptr,
      [](TLabel& l, PrintState& s) {
          l.PaperKind = 1;
@@ -86,7 +87,7 @@ const JobCase kCases[] = {
          l.ColumnGap = 30;
      },
      "SIZE 203 mm,50 mm\r\n", false},
-    {"TscThreeColumns", 25, ComposeTscJob, ThreeColumns, "[N|0003|3|2060,0|3]PRINT 3,2\r\n", false},
+    {"TscThreeColumns", 25, ComposeTscJob, ThreeColumns, "[N|0003|3|2060,0|3]PRINT 1,2\r\nPRINT 1,1\r\n", false},
     {"TscCutEvery", 24, nullptr,
      [](TLabel& l, PrintState&) {
          l.Cutting = 2;
@@ -105,7 +106,8 @@ const JobCase kCases[] = {
     {"Sato", 3, ComposeSatoJob, Plain,
      ESC "A" ESC "*X" ESC "Z" ESC "A" ESC "A3H0056V0001" ESC "CS3" ESC "#E15"
      "[T|abc|0|0,0|1][N|0001|1|0,0|1]" ESC "Q1" ESC "Z", true},
-    {"SatoIgnoresColumnsInQuantityAndCopies", 16, ComposeSatoJob,
+    // 7 labels in 3 columns are 3 rows; copies reach a counter's field only
+    {"SatoCountsRowsOfColumnsAndSendsNoCopies", 16, ComposeSatoJob,
      [](TLabel& l, PrintState& s) {
          l.WidthMM = 300;
          l.Columns = 3;
@@ -116,7 +118,7 @@ const JobCase kCases[] = {
      // (1070 − 20 − 900) = 150 → 120 dots
      ESC "A3H0120V0001" ESC "CS3" ESC "#E15"
      "[T|abc|0|0,0|1][N|0001|3|0,0|1][T|abc|0|320,0|2][N|0002|3|320,0|2][T|abc|0|640,0|3][N|0003|3|640,0|3]"
-     ESC "Q7" ESC "Z", false},
+     ESC "Q3" ESC "Z", false},
     {"SatoModel23Edge", 23, nullptr, [](TLabel&, PrintState&) {}, ESC "A3H0120V0001", false},
     // 70 at 300 dpi is 83 dots, halved on the CT410 to 41
     {"SatoHalvedOnCt410", 22, nullptr, [](TLabel&, PrintState&) {}, ESC "A3H0041V0001", false},
@@ -131,7 +133,7 @@ const JobCase kCases[] = {
          s.SendBitmaps = true;
      },
      STX "PC150\r\n" SOH "EX\r\n{T:1:abc}{N:1:0001}{T:2:abc}{N:2:0001}{T:3:abc}{N:3:0001}" STX "LB\r\n"
-     STX "PB7,2,0,N\r\n", false},
+     STX "PB3,2,0,N\r\n", false},
 };
 
 // The composer of the case that names none: the one of its model.

@@ -67,13 +67,15 @@ protected:
     int Increment() const { return int(shifts.size()); }
 
     // ---- the objects' commands, column by column ---------------------------
-    QByteArray DplObjects() const
+    // Astro-Med printers take the same records but the plain text's.
+    QByteArray DplObjects(bool withText = true) const
     {
         QByteArray out;
         for (size_t c = 0; c < shifts.size(); ++c) {
             const int X = shifts[c];
             // texts are anchored at their bottom-left corner: row from the label's bottom
-            out += "\033P00\r\n1211000" + Inch(500 - (50 + text->HeightMM)) + Inch(100 + X) + "ABC\r\n";
+            if (withText)
+                out += "\033P00\r\n1211000" + Inch(500 - (50 + text->HeightMM)) + Inch(100 + X) + "ABC\r\n";
             out += "\033P00\r\n1311000" + Inch(500 - (200 + counter->HeightMM)) + Inch(100 + X)
                    + CounterAt(int(c)).toLatin1() + "\r\n" + Sprintf("+0%d\r\n", Increment());
             out += "1X11000" + Inch(500 - 100 - 200) + Inch(400 + X) + "b" + Inch(301) + Inch(201) + Inch(6) + Inch(6) + "\r\n";
@@ -102,8 +104,8 @@ protected:
         for (size_t c = 0; c < shifts.size(); ++c) {
             const int X = Dots(shifts[c]);
             out += Sprintf("A%d,%d,0,2,1,1,N,\"ABC\"\r\n", Dots(100) + X, Dots(50));
-            out += Sprintf("C1,4,N,+%d,\" \"\n", Increment());
-            out += Sprintf("A%d,%d,0,3,1,1,N,C1\r\n", Dots(100) + X, Dots(200));
+            // The program counts: each column's value as text.
+            out += Sprintf("A%d,%d,0,3,1,1,N,\"%s\"\r\n", Dots(100) + X, Dots(200), CounterAt(int(c)).toLatin1().constData());
             out += Sprintf("X%d,%d,%d,%d,%d\r\n", Dots(400) + X, Dots(100), Dots(6), Dots(400) + Dots(300) + X,
                            Dots(100) + Dots(200));
             out += Sprintf("LO%d,%d,%d,%d\r\n", Dots(50) + X, Dots(400), Dots(800), Dots(10));
@@ -117,8 +119,12 @@ protected:
         for (size_t c = 0; c < shifts.size(); ++c) {
             const int X = Dots(shifts[c]);
             out += Sprintf("TEXT %d,%d,\"2\",0,1,1,\"ABC\"\r\n", Dots(100) + X, Dots(50));
-            out += Sprintf("SET COUNTER @1 %d\r\n@1=\"%s\"\r\n", Increment(), CounterAt(int(c)).toLatin1().constData());
-            out += Sprintf("TEXT %d,%d,\"3\",0,1,1,@1\r\n", Dots(100) + X, Dots(200));
+            // Each column's counter in a slot of its own: the label's 4
+            // objects take slots 0-3 in the first column, 4-7 in the second.
+            const int slot = 1 + 4 * int(c);
+            out += Sprintf("SET COUNTER @%d %d\r\n@%d=\"%s\"\r\n", slot, Increment(), slot,
+                           CounterAt(int(c)).toLatin1().constData());
+            out += Sprintf("TEXT %d,%d,\"3\",0,1,1,@%d\r\n", Dots(100) + X, Dots(200), slot);
             out += Sprintf("BOX %d,%d,%d,%d,%d\r\n", Dots(400) + X, Dots(100), Dots(400) + Dots(300) + X,
                            Dots(100) + Dots(200), Dots(6));
             out += Sprintf("BAR %d,%d,%d,%d\r\n", Dots(50) + X, Dots(400), Dots(800), Dots(10));
@@ -141,7 +147,19 @@ protected:
         return out;
     }
 
+    // Rows of labels: the quantity over the columns.
     int Quantity() const { return int(CeilDiv(state.PrintQuantity, int(shifts.size()))); }
+    // EPL "P" and TSC "PRINT": sets of copies, then the copies left over.
+    QByteArray Sets(const char* command) const
+    {
+        const int copies = label.NoOfCopies;
+        QByteArray out;
+        if (Quantity() >= copies)
+            out += Sprintf("%s%d,%d\r\n", command, Quantity() / copies, copies);
+        if (Quantity() % copies)
+            out += Sprintf("%s1,%d\r\n", command, Quantity() % copies);
+        return out;
+    }
     static int CeilDiv(int a, int b) { return a / b + (a % b ? 1 : 0); }
 };
 
@@ -172,7 +190,7 @@ TEST_P(ReferenceLabelColumns, Epl)
 {
     Build(31, GetParam());
     const QByteArray expected = "\r\n\r\nQ400,019\r\nq799\r\nR0,0\r\nWN\r\nS3\r\nD15\r\nZB\nO\r\nJB\r\nN\r\n"
-                                + EplObjects() + Sprintf("P%d,%d\r\n", Quantity(), label.NoOfCopies);
+                                + EplObjects() + Sets("P");
     EXPECT_JOB(Compose(ComposeEplJob), expected);
 }
 
@@ -183,7 +201,7 @@ TEST_P(ReferenceLabelColumns, Tsc)
     const QByteArray expected = "SPEED 3.0\r\nDENSITY 15\r\nSET PEEL OFF\r\nDIRECTION 1\r\nGAP 2 mm,0\r\n"
                                 "REFERENCE 0,0\r\nSET CUTTER OFF\r\n"
                                 + Sprintf("SIZE %d mm,50 mm\r\nCLS\r\n", int(RoundDiv((columns - 1) * 30 + columns * 1000, 10)))
-                                + TscObjects() + Sprintf("PRINT %d,%d\r\nKILL \"*\"\r\n", Quantity(), label.NoOfCopies);
+                                + TscObjects() + Sets("PRINT ") + "KILL \"*\"\r\n";
     EXPECT_JOB(Compose(ComposeTscJob), expected);
 }
 
@@ -193,23 +211,19 @@ TEST_P(ReferenceLabelColumns, Sato)
     const int columns = GetParam();
     const int start = Dots(1070 - 30 - columns * 1000);
     const QByteArray expected = ESC "A" ESC "*X" ESC "Z" ESC "A" + Sprintf("\033A3H%.4dV0001", start) + ESC "CS3" ESC "#E15"
-                                + SatoObjects() + Sprintf("\033Q%d", state.PrintQuantity) + ESC "Z";
+                                + SatoObjects() + Sprintf("\033Q%d", Quantity()) + ESC "Z";
     EXPECT_JOB(Compose(ComposeSatoJob), expected);
 }
 
-// Astro-Med printers receive no printer-font text. (What the frame and the
-// bar send to them is the graphics objects' own rule; only the job's frame
-// around them is checked here.)
+// Astro-Med printers receive no plain printer-font text; the counter, the
+// frame and the bar go in their DPL records.
 TEST_P(ReferenceLabelColumns, AstroMed)
 {
     Build(2, GetParam());
-    const QByteArray head = SOH "KW0\r\n" STX "PS3\r\n" STX "PI15\r\n" STX "PO311\r\n" STX "PC150\r\n" STX "LB\r\n"
-                            + Sprintf("\x02PB%d,%d,0,N\r\n", state.PrintQuantity, label.NoOfCopies) + STX "LL591\r\n";
-    const QByteArray job = Compose(ComposeAstroMedJob);
-    EXPECT_TRUE(job.startsWith(head)) << Visible(job);
-    EXPECT_TRUE(job.endsWith(STX "LE\r\n")) << Visible(job);
-    EXPECT_FALSE(job.contains("ABC"));
-    EXPECT_FALSE(job.contains("0001"));
+    const QByteArray expected = SOH "KW0\r\n" STX "PS3\r\n" STX "PI15\r\n" STX "PO311\r\n" STX "PC150\r\n" STX "LB\r\n"
+                                + Sprintf("\x02PB%d,%d,0,N\r\n", Quantity(), label.NoOfCopies) + STX "LL591\r\n"
+                                + DplObjects(false) + STX "LE\r\n";
+    EXPECT_JOB(Compose(ComposeAstroMedJob), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, ReferenceLabelColumns, ::testing::Values(1, 3),
