@@ -48,6 +48,7 @@ root=${TAGORA_PACKAGE_ROOT:-}
 if [ -n "$root" ]; then
   cp "$deb" "$root/tmp/"
   name=$(basename "$deb")
+  mountpoint -q "$root/proc" || { mount -t proc proc "$root/proc"; trap 'umount "$root/proc"' EXIT; }
   chroot "$root" sh -ec "
     export DEBIAN_FRONTEND=noninteractive
     apt-get install -y -qq ./tmp/$name >/dev/null
