@@ -2,8 +2,10 @@
 
 #include "core/errors.h"
 #include "data/dataset.h"
+#include "model/barcode.h"
 #include "model/label.h"
 #include "model/label_counters.h"
+#include "printer/barcode_commands.h"
 #include "printer/thermal_printer.h"
 #include "printing/composers.h"
 #include "printing/driver_job.h"
@@ -76,9 +78,26 @@ bool HasCheckLetterCounting(const TLabel& label)
                        [](const auto& o) { return o->IsNumerator && o->IsCheckLetterCounter(); });
 }
 
+namespace {
+
+// A counting barcode that goes to the printer as a graphic cannot be
+// counted by the printer: the program prints label by label and sends the
+// graphic with every pass.
+bool HasGraphicBarcodeCounter(const TLabel& label, PrinterFamily family)
+{
+    if (family == PrinterFamily::Driver)
+        return false;
+    return std::any_of(label.Objects().begin(), label.Objects().end(), [family](const auto& o) {
+        return o->Role() == ObjectRole::Barcode && o->IsNumerator
+               && !barcode_cmd::PrintsNatively(family, static_cast<const TBarCode&>(*o));
+    });
+}
+
+}  // namespace
+
 bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 {
-    if (HasCheckLetterCounting(label) || HasHostSideContent(label))
+    if (HasCheckLetterCounting(label) || HasHostSideContent(label) || HasGraphicBarcodeCounter(label, family))
         return true;
     // A system printer cannot count: a page per label, counters stepping.
     if (family == PrinterFamily::Driver)
@@ -88,7 +107,8 @@ bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 }
 
 JobOutput::JobOutput(TLabel& label, PrinterFamily family)
-    : m_label(label), m_family(family), m_hostContent(HasHostSideContent(label)),
+    : m_label(label), m_family(family),
+      m_hostContent(HasHostSideContent(label) || HasGraphicBarcodeCounter(label, family)),
       m_hostSide(NeedsHostSideLoop(label, family))
 {
     if (family == PrinterFamily::Driver) {
