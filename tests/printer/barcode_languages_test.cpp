@@ -130,32 +130,6 @@ QByteArray CommonHead(PrinterFamily family)
     }
 }
 
-// A PCX picture back as a 1-bit image: bit 1 is white.
-QImage ReadPcx(const QByteArray& pcx)
-{
-    auto word = [&](int at) { return int(uchar(pcx[at])) | (int(uchar(pcx[at + 1])) << 8); };
-    if (pcx.size() < 128)
-        return {};
-    const int width = word(8) + 1, height = word(10) + 1, bytesPerLine = word(66);
-    QImage image(width, height, QImage::Format_RGB32);
-    int at = 128;
-    for (int y = 0; y < height; ++y) {
-        QByteArray row;
-        while (row.size() < bytesPerLine && at < pcx.size()) {
-            const uchar b = uchar(pcx[at++]);
-            if (b >= 0xC0 && at < pcx.size())
-                row.append(QByteArray(b - 0xC0, pcx[at++]));
-            else
-                row.append(char(b));
-        }
-        for (int x = 0; x < width; ++x) {
-            const bool white = x / 8 < row.size() && ((uchar(row[x / 8]) >> (7 - x % 8)) & 1);
-            image.setPixel(x, y, white ? 0xFFFFFFFF : 0xFF000000);
-        }
-    }
-    return image;
-}
-
 // The PCX picture inside a download (EPL, TSC) or an inline graphic (Sato),
 // and the name it is stored under (empty for Sato).
 struct Download {
@@ -186,47 +160,6 @@ Download ReadDownload(PrinterFamily family, const QByteArray& bytes)
     start = m.capturedEnd(0);
     d.image = ReadPcx(bytes.mid(start, size));
     return d;
-}
-
-// What a scanner aimed at the symbol sees: the inked part of the graphic
-// with a quiet zone around it (the graphic has none of its own).
-QImage Aimed(const QImage& image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
-    constexpr int kQuiet = 20;
-    QImage out(ink.width() + 2 * kQuiet, ink.height() + 2 * kQuiet, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    for (int y = 0; y < ink.height(); ++y)
-        for (int x = 0; x < ink.width(); ++x)
-            out.setPixel(x + kQuiet, y + kQuiet, image.pixel(ink.x() + x, ink.y() + y));
-    return out;
-}
-
-// The widths of the bars and spaces along one row of the picture, from the
-// first bar to the last.
-std::vector<int> Runs(const QImage& image, int y)
-{
-    std::vector<int> runs;
-    int x = 0;
-    while (x < image.width() && qGray(image.pixel(x, y)) > 128)
-        ++x;
-    int last = image.width() - 1;
-    while (last > x && qGray(image.pixel(last, y)) > 128)
-        --last;
-    while (x <= last) {
-        const bool dark = qGray(image.pixel(x, y)) < 128;
-        int n = 0;
-        while (x <= last && (qGray(image.pixel(x, y)) < 128) == dark) {
-            ++x;
-            ++n;
-        }
-        runs.push_back(n);
-    }
-    return runs;
 }
 
 class BarcodeLanguagesTest : public HomeTest {
@@ -301,20 +234,55 @@ TEST_F(BarcodeLanguagesTest, EveryKindHasItsCommandOrAGraphicThatScans)
             }
 #endif
             // Bar by bar: every module of the symbol is 2 dots (ThinBar).
-            const SymbolModules m = EncodeSymbol({row.kind, row.value});
-            std::vector<int> want;
-            for (int c = 0; c < m.columns;) {
-                int n = 0;
-                const bool dark = m.at(0, c);
-                while (c < m.columns && m.at(0, c) == dark) {
-                    ++c;
-                    ++n;
-                }
-                want.push_back(2 * n);
-            }
-            EXPECT_EQ(Runs(d.image, 202), want) << what;
+            EXPECT_EQ(Runs(d.image, 202), ModuleRuns(EncodeSymbol({row.kind, row.value}), 0, 2)) << what;
         }
     }
+}
+
+TEST_F(BarcodeLanguagesTest, EachColumnsGraphicShowsItsOwnCounterValue)
+{
+    TLabel label;
+    label.WidthMM = 1000;
+    label.HeightMM = 500;
+    label.Printer = kTsc;
+    auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+    b->SetBoundsMM(100, 200, 300, 254);
+    b->SetKind(bcDatamatrix);
+    b->SetText("LOT 0041");
+    b->IsNumerator = true;
+    b->Step = 2;
+    for (int column : {1, 2, 3}) {
+        const Download d = ReadDownload(PrinterFamily::Tsc, GraphicDownload(PrinterFamily::Tsc, *b, Call(column)));
+        EXPECT_EQ(d.name, QByteArray("$BM$000") + QByteArray::number(column) + ".PCX");
+        ASSERT_FALSE(d.image.isNull());
+#ifdef TAGORA_HAVE_ZXING
+        EXPECT_EQ(Decode(Aimed(d.image), bcDatamatrix), "LOT 00" + std::to_string(39 + 2 * column)) << column;
+#endif
+    }
+}
+
+TEST_F(BarcodeLanguagesTest, AGraphicTurnsWithTheLabel)
+{
+    // Printed across the feed, the graphic is stored turned, like a
+    // TrueType text's, and placed at the box's corner on the turned label.
+    TLabel label;
+    label.WidthMM = 1000;
+    label.HeightMM = 500;
+    label.Printer = kEpl;
+    label.PrintDirection = 1;
+    auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+    b->SetBoundsMM(100, 200, 300, 254);
+    b->SetKind(bcCodabar);
+    b->SetText("A40156B");
+    ObjectCall call = Call();
+    call.direction = 1;
+    const Download d = ReadDownload(PrinterFamily::Epl, GraphicDownload(PrinterFamily::Epl, *b, call));
+    ASSERT_FALSE(d.image.isNull());
+    EXPECT_EQ(d.image.width(), 203);  // the box's height, now across
+    EXPECT_EQ(ObjectCommands(PrinterFamily::Epl, *b, call), "GG" + b->EplBoxPosition(1000, 500, 0, 0, 1) + "\"" + d.name + "\"\r\n");
+#ifdef TAGORA_HAVE_ZXING
+    EXPECT_EQ(Decode(Aimed(d.image), bcCodabar), "A40156B");
+#endif
 }
 
 TEST_F(BarcodeLanguagesTest, AstroMedPrintsTheDplRecords)

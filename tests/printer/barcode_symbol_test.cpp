@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,30 @@ TEST_F(BarcodeSymbolTest, DriverCanvasSymbolsScan)
         EXPECT_EQ(Decode(DriverImage(*b, label), c.kind), c.decoded) << c.name;
     }
 #endif
+}
+
+TEST_F(BarcodeSymbolTest, DriverSymbolsTakeWholeDotsPerModule)
+{
+    // Objects at the size they give themselves. Codabar used to be squeezed
+    // to 1.5 dots per narrow element, GS1-128 to no width at all: every
+    // module is a whole number of dots on the 300-dpi page now, and each
+    // symbol scans from it.
+    for (const SymbolCase& c : {kSymbols[6], kSymbols[13], kSymbols[14], kSymbols[17], kSymbols[4]}) {
+        auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+        b->SetBoundsMM(50, 50, 300, 200);
+        b->SetKind(c.kind);
+        b->SetText(c.value);
+        const QImage page = DriverImage(*b, label);
+        const std::vector<int> runs = Runs(page, int(100 / (254.0 / 300)));
+        ASSERT_FALSE(runs.empty()) << c.name;
+        const int dots = *std::min_element(runs.begin(), runs.end());
+        EXPECT_GE(dots, 1) << c.name;
+        EXPECT_EQ(runs, ModuleRuns(EncodeSymbol({c.kind, b->SymbolValue(), b->Subset128}), 0, dots)) << c.name;
+#ifdef TAGORA_HAVE_ZXING
+        EXPECT_EQ(Decode(page, c.kind), c.decoded) << c.name;
+#endif
+        label.Remove(b);
+    }
 }
 
 TEST_F(BarcodeSymbolTest, PdfFromTheDriverPathScans)
