@@ -119,6 +119,12 @@ TEST_F(BarcodeCommandTest, EveryFamilyWritesItsTemplate)
         {"zpl pdf417 rows share the height", kZpl, bcPDF417, "ABC", {},
          "^BY2^FO80,160\r\n^B7N,40,0,,,N\r\n^FDABC^FS\r\n"},
         {"zpl 2of5 check", kZpl, bc2of5Sum, "1234", {}, "^BY2^FO80,160\r\n^B2N,186,Y,N,Y\r\n^FD1234^FS\r\n"},
+        // ">" starts an invocation code: the character itself is "><". A
+        // subset C value with a letter switches to B for it (">6"), as the
+        // program's own symbol does.
+        {"zpl 128 greater-than", kZpl, bc128, "A>B", {}, "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^FDA><B^FS\r\n"},
+        {"zpl 128 subset C then a letter", kZpl, bc128, "12X", [](TBarCode& b) { b.Subset128 = ssC; },
+         "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^FD>;12>6X^FS\r\n"},
         {"zpl counter subset C", kZpl, bc128, "0001", [](TBarCode& b) { b.IsNumerator = true; b.Subset128 = ssC; },
          "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^SN>;0001,1,Y^FS\r\n", "0001", 1},
         {"zpl gs1: FNC1 and the element string in subset C", kZpl, bcEAN128, "(01)05901234123457", {},
