@@ -157,6 +157,26 @@ bool PrintsNatively(PrinterFamily family, const TBarCode& code)
     return false;
 }
 
+bool PrinterCanCount(PrinterFamily family, const TBarCode& code)
+{
+    if (!PrintsNatively(family, code))
+        return false;
+    // DPL, Astro-Med and EPL get the data digits without the check digit
+    // and let the printer add it.
+    const bool dataDigits =
+        family == PrinterFamily::Dpl || family == PrinterFamily::AstroMed || family == PrinterFamily::Epl;
+    switch (code.Kind) {
+    case bc3Vudovev: return false;
+    case bcEAN13:
+    case bcEAN13Var:
+    case bcEAN8: return dataDigits || family == PrinterFamily::Sato;  // Sato: the data digits too
+    case bcUPCA:
+    case bcITF14: return dataDigits;
+    case bc2of5Sum: return dataDigits || family == PrinterFamily::Zpl;  // ZPL adds the check digit itself
+    default: return true;
+    }
+}
+
 int WideBar(const TBarCode& code)
 {
     if ((code.Kind == bc3Vudovev || code.Kind == bcITF14) && code.ThickBar < 2 * code.ThinBar)

@@ -80,24 +80,38 @@ bool HasCheckLetterCounting(const TLabel& label)
 
 namespace {
 
-// A counting barcode that goes to the printer as a graphic cannot be
-// counted by the printer: the program prints label by label and sends the
-// graphic with every pass.
-bool HasGraphicBarcodeCounter(const TLabel& label, PrinterFamily family)
+// Whether a counting barcode of the label meets `test` in `family`.
+template <typename Test>
+bool AnyCountingBarcode(const TLabel& label, PrinterFamily family, Test test)
 {
     if (family == PrinterFamily::Driver)
         return false;
-    return std::any_of(label.Objects().begin(), label.Objects().end(), [family](const auto& o) {
-        return o->Role() == ObjectRole::Barcode && o->IsNumerator
-               && !barcode_cmd::PrintsNatively(family, static_cast<const TBarCode&>(*o));
+    return std::any_of(label.Objects().begin(), label.Objects().end(), [&](const auto& o) {
+        return o->Role() == ObjectRole::Barcode && o->IsNumerator && test(static_cast<const TBarCode&>(*o));
     });
+}
+
+// A counting barcode the printer cannot count (one it gets as a graphic,
+// one whose data ends in the program's check digit): the program prints
+// label by label.
+bool HasHostCountedBarcode(const TLabel& label, PrinterFamily family)
+{
+    return AnyCountingBarcode(label, family,
+                              [family](const TBarCode& b) { return !barcode_cmd::PrinterCanCount(family, b); });
+}
+
+// A counting barcode sent as a graphic needs its graphic in every pass.
+bool HasCountingGraphicBarcode(const TLabel& label, PrinterFamily family)
+{
+    return AnyCountingBarcode(label, family,
+                              [family](const TBarCode& b) { return !barcode_cmd::PrintsNatively(family, b); });
 }
 
 }  // namespace
 
 bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 {
-    if (HasCheckLetterCounting(label) || HasHostSideContent(label) || HasGraphicBarcodeCounter(label, family))
+    if (HasCheckLetterCounting(label) || HasHostSideContent(label) || HasHostCountedBarcode(label, family))
         return true;
     // A system printer cannot count: a page per label, counters stepping.
     if (family == PrinterFamily::Driver)
@@ -108,7 +122,7 @@ bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 
 JobOutput::JobOutput(TLabel& label, PrinterFamily family)
     : m_label(label), m_family(family),
-      m_hostContent(HasHostSideContent(label) || HasGraphicBarcodeCounter(label, family)),
+      m_hostContent(HasHostSideContent(label) || HasCountingGraphicBarcode(label, family)),
       m_hostSide(NeedsHostSideLoop(label, family))
 {
     if (family == PrinterFamily::Driver) {

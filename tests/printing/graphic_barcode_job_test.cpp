@@ -58,6 +58,20 @@ TEST_F(GraphicBarcodeJobTest, EveryLabelCarriesTheGraphicOfItsValue)
     EXPECT_EQ(code->StoredText(), QStringLiteral("LOT 0041"));
 }
 
+TEST_F(GraphicBarcodeJobTest, ACheckDigitOfTheProgramsIsNotCountedByThePrinter)
+{
+    // A ZPL printer counting "5901234123457" would step the check digit:
+    // the program prints each label with its own value and check digit.
+    UseModel(35);
+    AddBarcode(bcEAN13, QStringLiteral("590123412345"));
+    state.PrintQuantity = 2;
+    Capture();
+    RunSingleJob(label, state);
+    EXPECT_TRUE(bytes.contains("590123412345,")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("590123412346,")) << bytes.constData();
+    EXPECT_EQ(bytes.count("^XA"), 2) << bytes.constData();
+}
+
 TEST_F(GraphicBarcodeJobTest, APrinterThatPrintsTheKindCountsItself)
 {
     struct Case {
@@ -69,6 +83,13 @@ TEST_F(GraphicBarcodeJobTest, APrinterThatPrintsTheKindCountsItself)
         {35, bcDatamatrix, false},  // ZPL has Data Matrix
         {24, bcCodabar, true},    // TSC: a graphic
         {3, bcEAN2, true},        // Sato: a graphic
+        // The printer would count the program's check digit as data.
+        {35, bcEAN13, true},      // ZPL gets the value with its check digit
+        {24, bcITF14, true},      // TSC gets our check digit
+        {5, bc3Vudovev, true},    // the modulo-11 digit, in every language
+        {5, bcEAN13, false},      // DPL gets the 12 data digits
+        {3, bcEAN13, false},      // and so does Sato
+        {35, bc2of5Sum, false},   // ZPL adds the check digit itself
     };
     for (const Case& c : cases) {
         label.Clear();
