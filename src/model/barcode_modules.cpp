@@ -121,6 +121,15 @@ std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset)
     return out;
 }
 
+QString Gs1ReadableText(const QString& value)
+{
+    QString text = value;
+    text.remove(QLatin1String("&G"));
+    text.replace(u'[', u'(');
+    text.replace(u']', u')');
+    return text;
+}
+
 Code128Encoding EncodeCode128(const QString& text, TSubset128 subset)
 {
     Code128Encoding out;

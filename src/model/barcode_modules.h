@@ -27,6 +27,9 @@ std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset);
 // "(01)..." or "[01]..."; a value without them is taken as the element
 // strings themselves.
 QString Gs1EscapedValue(const QString& value);
+// The interpretation text of a GS1-128 value: identifiers in parentheses,
+// no escapes.
+QString Gs1ReadableText(const QString& value);
 
 struct Code128Encoding {
     std::vector<int> codewords;  // start, data, check, stop

@@ -78,9 +78,12 @@ SymbolModules EncodeCode128Value(const QString& value, TSubset128 subset)
 }
 
 // FNC1 and the element strings, in subset C: the symbol the printers get.
+// The interpretation line keeps the identifiers in parentheses.
 SymbolModules EncodeGs1(const QString& value)
 {
-    return EncodeCode128Value(Gs1EscapedValue(value), ssC);
+    SymbolModules out = EncodeCode128Value(Gs1EscapedValue(value), ssC);
+    out.readable = Gs1ReadableText(value);
+    return out;
 }
 
 }  // namespace

@@ -96,15 +96,6 @@ QString Pdf417Parameters(const TBarCode& code)
                                        code.Pdf417Rows, code.Pdf417Columns));
 }
 
-QString Gs1ReadableText(const QString& value)
-{
-    QString text = value;
-    text.replace(QLatin1String("&G"), QString());
-    text.replace(u'[', u'(');
-    text.replace(u']', u')');
-    return text;
-}
-
 QByteArray Printable(const QString& text)
 {
     return ToCp1250(text);

@@ -44,8 +44,6 @@ void ApplyCode39Ratio(TBarCode& code);
 int Itf14Allowance(int thinBar, bool compact);
 // The PDF417 parameters in front of its value: "%s%d00%.2d%.2d".
 QString Pdf417Parameters(const TBarCode& code);
-// The interpretation text of a GS1-128 value: AIs in parentheses, no escapes.
-QString Gs1ReadableText(const QString& value);
 QByteArray Printable(const QString& text);
 
 // Whether the printers of `family` print this barcode with a command of

@@ -210,6 +210,21 @@ TEST_F(BarcodeSymbolTest, Code128IsBuiltFromTheProgramsCodewords)
     EXPECT_EQ(stop, "1100011101011");  // 2331112
 }
 
+TEST_F(BarcodeSymbolTest, Gs1IsTheSymbolThePrintersGet)
+{
+    // Start C, FNC1, the element strings (FNC1 after the field of varying
+    // length), the identifiers in parentheses on the interpretation line.
+    const SymbolModules m = EncodeSymbol({bcEAN128, "[10]AB1[21]77"});
+    EXPECT_EQ(m.readable, "(10)AB1(21)77");
+    // Start C, FNC1, 10, code B, A, B, 1, FNC1, 2, 1, 7, 7, check, stop.
+    const Code128Encoding e = EncodeCode128("&G10AB1&G2177", ssC);
+    EXPECT_EQ(e.codewords.size(), 14u);
+    EXPECT_EQ(m.columns, 14 * 11 + 2);
+    EXPECT_EQ(Gs1EscapedValue("(10)AB1(21)77"), "&G10AB1&G2177");
+    EXPECT_EQ(Gs1EscapedValue("(01)05901234123457(21)77"), "&G0105901234123457" "2177");
+    EXPECT_EQ(Gs1EscapedValue("0105901234123457"), "&G0105901234123457");
+}
+
 TEST_F(BarcodeSymbolTest, NothingIsDrawnWithoutAValueExceptEan13)
 {
     auto inked = [](const QImage& img) {
