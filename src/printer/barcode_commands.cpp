@@ -152,18 +152,16 @@ bool PrinterCanCount(PrinterFamily family, const TBarCode& code)
 {
     if (!PrintsNatively(family, code))
         return false;
-    // DPL, Astro-Med and EPL get the data digits without the check digit
-    // and let the printer add it.
-    const bool dataDigits =
+    // A counter prints its display value (the EAN/UPC data digits without
+    // their check digit, which the printer adds). What still ends in a
+    // digit of the program's: the 15-digit code's modulo 11 everywhere, and
+    // the 2 of 5 check digit where the program adds it.
+    const bool printerAddsCheck =
         family == PrinterFamily::Dpl || family == PrinterFamily::AstroMed || family == PrinterFamily::Epl;
     switch (code.Kind) {
     case bc3Vudovev: return false;
-    case bcEAN13:
-    case bcEAN13Var:
-    case bcEAN8: return dataDigits || family == PrinterFamily::Sato;  // Sato: the data digits too
-    case bcUPCA:
-    case bcITF14: return dataDigits;
-    case bc2of5Sum: return dataDigits || family == PrinterFamily::Zpl;  // ZPL adds the check digit itself
+    case bcITF14: return printerAddsCheck;
+    case bc2of5Sum: return printerAddsCheck || family == PrinterFamily::Zpl;
     default: return true;
     }
 }

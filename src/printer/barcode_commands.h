@@ -54,9 +54,9 @@ bool PrintsNatively(PrinterFamily family, const TBarCode& code);
 // Whether the printers of `family` can count this barcode from label to
 // label: it must print natively, and the digits the printer counts must be
 // the value's own. A check digit of the program's at the end of the data
-// (the stored EAN/UPC value, the 15-digit code's modulo 11, the check digit
-// added to the 2 of 5 kinds) would be counted as data, and the symbol would
-// repeat or carry wrong check digits. The program counts those instead.
+// (the 15-digit code's modulo 11, the check digit the program adds to the
+// 2 of 5 kinds) would be counted as data and come out wrong; the program
+// counts those instead.
 bool PrinterCanCount(PrinterFamily family, const TBarCode& code);
 
 // The wide element of the kinds built on Interleaved 2 of 5 whose wide bar

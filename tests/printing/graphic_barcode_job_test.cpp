@@ -60,16 +60,17 @@ TEST_F(GraphicBarcodeJobTest, EveryLabelCarriesTheGraphicOfItsValue)
 
 TEST_F(GraphicBarcodeJobTest, ACheckDigitOfTheProgramsIsNotCountedByThePrinter)
 {
-    // A ZPL printer counting "5901234123457" would step the check digit:
-    // the program prints each label with its own value and check digit.
-    UseModel(35);
-    AddBarcode(bcEAN13, QStringLiteral("590123412345"));
+    // A TSC printer counting "12345678901231" would step the ITF-14 check
+    // digit: the program prints each label with its own value and check
+    // digit.
+    UseModel(24);
+    AddBarcode(bcITF14, QStringLiteral("1234567890123"));
     state.PrintQuantity = 2;
     Capture();
     RunSingleJob(label, state);
-    EXPECT_TRUE(bytes.contains("590123412345,")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains("590123412346,")) << bytes.constData();
-    EXPECT_EQ(bytes.count("^XA"), 2) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\"12345678901231\"")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\"12345678901248\"")) << bytes.constData();
+    EXPECT_EQ(bytes.count("PRINT "), 2) << bytes.constData();
 }
 
 TEST_F(GraphicBarcodeJobTest, APrinterThatPrintsTheKindCountsItself)
@@ -84,12 +85,12 @@ TEST_F(GraphicBarcodeJobTest, APrinterThatPrintsTheKindCountsItself)
         {24, bcCodabar, true},    // TSC: a graphic
         {3, bcEAN2, true},        // Sato: a graphic
         // The printer would count the program's check digit as data.
-        {35, bcEAN13, true},      // ZPL gets the value with its check digit
         {24, bcITF14, true},      // TSC gets our check digit
+        {3, bc2of5Sum, true},     // so does Sato
         {5, bc3Vudovev, true},    // the modulo-11 digit, in every language
-        {5, bcEAN13, false},      // DPL gets the 12 data digits
-        {3, bcEAN13, false},      // and so does Sato
-        {35, bc2of5Sum, false},   // ZPL adds the check digit itself
+        {5, bcITF14, false},      // DPL adds the check digit itself
+        {35, bc2of5Sum, false},   // and so does ZPL
+        {35, bcEAN13, false},     // a counter prints the 12 data digits
     };
     for (const Case& c : cases) {
         label.Clear();
