@@ -222,19 +222,21 @@ void DrawBarcode(QPainter& painter, const TBarCode& code, const BarcodeCanvas& c
         return;
 
     const bool turned = code.Orientation == 2 || code.Orientation == 4;
+    // On a device the box lies on whole dots, so that the modules do too,
+    // however the symbol is turned.
+    const QRectF box = canvas.toScreen ? canvas.box
+                                       : QRectF(std::round(canvas.box.left()), std::round(canvas.box.top()),
+                                                std::round(canvas.box.width()), std::round(canvas.box.height()));
     painter.save();
-    // On a device the symbol starts on a whole dot, so its modules do too.
-    painter.translate(canvas.toScreen ? canvas.box.topLeft()
-                                      : QPointF(std::round(canvas.box.left()), std::round(canvas.box.top())));
+    painter.translate(box.topLeft());
     // Build the symbol upright and turn it with the object.
     switch (code.Orientation) {
-    case 2: painter.translate(canvas.box.width(), 0); painter.rotate(90); break;
-    case 3: painter.translate(canvas.box.width(), canvas.box.height()); painter.rotate(180); break;
-    case 4: painter.translate(0, canvas.box.height()); painter.rotate(270); break;
+    case 2: painter.translate(box.width(), 0); painter.rotate(90); break;
+    case 3: painter.translate(box.width(), box.height()); painter.rotate(180); break;
+    case 4: painter.translate(0, box.height()); painter.rotate(270); break;
     default: break;
     }
-    Layout layout{painter, canvas, turned ? canvas.box.height() : canvas.box.width(),
-                  turned ? canvas.box.width() : canvas.box.height()};
+    Layout layout{painter, canvas, turned ? box.height() : box.width(), turned ? box.width() : box.height()};
     painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
     switch (code.Kind) {
     case bcEAN13:

@@ -163,6 +163,17 @@ TEST_F(BarcodeSymbolTest, DriverSymbolsTakeWholeDotsPerModule)
 #endif
         label.Remove(b);
     }
+    // Turned upside down, on whole dots all the same.
+    auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+    b->SetBoundsMM(50, 50, 300, 200);
+    b->Orientation = 3;
+    b->SetKind(bcCodabar);
+    b->SetText("A123456B");
+    std::vector<int> runs = Runs(DriverImage(*b, label), int(200 / (254.0 / 300)));
+    std::reverse(runs.begin(), runs.end());
+    ASSERT_FALSE(runs.empty());
+    const int dots = *std::min_element(runs.begin(), runs.end());
+    EXPECT_EQ(runs, ModuleRuns(EncodeSymbol({bcCodabar, "A123456B"}), 0, dots));
 }
 
 TEST_F(BarcodeSymbolTest, PdfFromTheDriverPathScans)
