@@ -96,8 +96,9 @@ std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset)
                 i += 2;
                 continue;
             }
-            if (CharValue(c, current) >= 0)
-                out.push_back({Code128Piece::Character, current, QString(c)});
+            // Kept even where the subset has no value for it: a printer may
+            // know more characters than the program's own symbol.
+            out.push_back({Code128Piece::Character, current, QString(c)});
             ++i;
             continue;
         }
@@ -142,10 +143,14 @@ Code128Encoding EncodeCode128(const QString& text, TSubset128 subset)
         case Code128Piece::Switch:
             out.codewords.push_back(piece.subset == ssA ? kCodeA : piece.subset == ssC ? kCodeC : kCodeB);
             break;
-        case Code128Piece::Character:
-            out.codewords.push_back(CharValue(piece.text.at(0), piece.subset));
-            out.readable += piece.text;
+        case Code128Piece::Character: {
+            const int value = CharValue(piece.text.at(0), piece.subset);
+            if (value >= 0) {
+                out.codewords.push_back(value);
+                out.readable += piece.text;
+            }
             break;
+        }
         case Code128Piece::DigitPair:
             out.codewords.push_back(piece.text.toInt());
             out.readable += piece.text;

@@ -158,9 +158,13 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     const int index = code.IndexInLabel();
     QString value = DataCharacters(PrintedValue(code, call, false), kind);
     // Code 128 in the automatic mode: the printer picks the subsets, the
-    // data holds only the characters (a subset letter would be data too).
-    if (IsCode128Kind(kind))
-        value = PlainCode128(Code128PiecesOf(code, value));
+    // data holds only the characters (a subset letter would be data too,
+    // and so would the switches).
+    if (IsCode128Kind(kind)) {
+        const std::vector<Code128Piece> pieces = Code128PiecesOf(code, value);
+        if (HasSwitch(pieces))
+            value = PlainCode128(pieces);
+    }
 
     QByteArray out;
     QByteArray data;

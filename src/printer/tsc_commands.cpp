@@ -173,9 +173,12 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     const int index = code.IndexInLabel();
     QString value = InterleavedDigits(kind, PrintedValue(code, call, true));
     // The "128" type picks the subsets itself: the data holds only the
-    // characters.
-    if (IsCode128Kind(kind))
-        value = PlainCode128(Code128PiecesOf(code, value));
+    // characters, not the switches.
+    if (IsCode128Kind(kind)) {
+        const std::vector<Code128Piece> pieces = Code128PiecesOf(code, value);
+        if (HasSwitch(pieces))
+            value = PlainCode128(pieces);
+    }
     const bool counts = PrinterCounts(code, call);
     const int degrees = 90 * QuarterTurns(code, call.direction);
     const QByteArray position = Position(code, call);
