@@ -165,16 +165,18 @@ TEST_F(BarcodeTest, PlainBarcodeKeepsItsValueWhenRecomputed)
     struct Case {
         const char* name;
         QStringList sources;
+        QStringList separators;
     } cases[] = {
-        {"no sources", {}},
-        {"the none word", {TThermalObject::NoneWord()}},
-        {"a source that is gone", {"Scale"}},
-        {"itself", {"Typed"}},
+        {"nothing to compose from", {}, {}},
+        {"no sources", {}, {"221234"}},
+        {"the none word", {TThermalObject::NoneWord()}, {"221234"}},
+        {"a source that is gone", {"Scale"}, {"221234"}},
+        {"itself", {"Typed"}, {"221234"}},
     };
     for (const Case& c : cases) {
         TBarCode* typed = Add(bcEAN13Var, "Typed");
         typed->Sources = c.sources;
-        typed->Separators = {"221234"};
+        typed->Separators = c.separators;
         typed->SetText("221234101234");
         typed->RecomputeFromSources();
         EXPECT_EQ(typed->StoredText(), "2212341012347") << c.name;
