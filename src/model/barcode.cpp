@@ -8,6 +8,7 @@
 #include "model/date_format.h"
 #include "model/label.h"
 #include "model/barcode_modules.h"
+#include "model/barcode_symbol.h"
 #include "settings/lang_resource.h"
 
 #include <algorithm>
@@ -57,13 +58,22 @@ int CachedModuleCount(TBarcodes kind, const QString& text, TSubset128 subset, in
     };
     thread_local std::array<Count, 4> counts;
     thread_local size_t next = 0;
-    const bool code128 = IsCode128Kind(kind);
     for (const Count& c : counts)
         if (c.kind == kind && c.subset == subset && c.pdfColumns == pdfColumns && c.text == text)
             return c.modules;
     Count& c = counts[next];
     next = (next + 1) % counts.size();
-    c = {kind, subset, pdfColumns, text, code128 ? Code128ModuleCount(text, subset) : ModuleCount(kind, text, pdfColumns)};
+    int modules = 0;
+    if (IsCode128Kind(kind))
+        modules = Code128ModuleCount(text, subset);
+    else if ((kind == bcEAN128 || kind == bcCodabar) && !text.isEmpty())
+        // The table's counts for these two are no width at all (GS1-128) or
+        // narrower than the symbol (Codabar's wide elements): the box takes
+        // the symbol's own width, so every module gets whole dots.
+        modules = EncodeSymbol({kind, text, subset}).columns;
+    else
+        modules = ModuleCount(kind, text, pdfColumns);
+    c = {kind, subset, pdfColumns, text, modules};
     return c.modules;
 }
 
@@ -216,6 +226,13 @@ void TBarCode::RecomputeFromSources()
 
 void TBarCode::ComposeVariableMeasure()
 {
+    // Without a source object there is no measured value to compose: a
+    // value typed in stays as it is.
+    const QString name = Sources.value(0);
+    const TThermalObject* source =
+        (m_label && !name.isEmpty() && !IsNoneWord(name)) ? m_label->FindObject(name) : nullptr;
+    if (!source || source == this)
+        return;
     const QString lead = Separators.value(0);
     const QString measured = LookupTextByName(Sources.value(0));
     const QChar flag = lead.size() > 1 ? lead.at(1) : QChar();

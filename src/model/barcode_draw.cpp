@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -16,6 +17,13 @@ struct Layout {
     const BarcodeCanvas& canvas;
     double width;   // of the unturned symbol box
     double height;
+    // On a device (the driver's page, a printer graphic) a module takes a
+    // whole number of dots: a scanner cannot read bars of 1.5 dots.
+    double Module(double exact) const
+    {
+        return canvas.toScreen ? exact : std::max(1.0, std::floor(exact + 1e-6));
+    }
+    double Place(double exact) const { return canvas.toScreen ? exact : std::round(exact); }
 };
 
 // Draws the dark modules of rows [firstRow, lastRow) of `m`, module width
@@ -92,7 +100,7 @@ RetailGeometry RetailFor(int kind)
 void DrawRetail(Layout& l, const TBarCode& code, const SymbolModules& m)
 {
     const RetailGeometry g = RetailFor(code.Kind);
-    const double mw = l.width / g.totalModules;
+    const double mw = l.Module(l.width / g.totalModules);
     const double x0 = g.symbolStart * mw;
     const bool line = code.HumanReadable;
     const double textHeight = line ? std::min(9 * mw, l.height / 3) : 0;
@@ -128,8 +136,8 @@ void DrawRetail(Layout& l, const TBarCode& code, const SymbolModules& m)
 
 void DrawEan2(Layout& l, const TBarCode& code, const SymbolModules& m)
 {
-    const double mw = l.width / std::max(m.columns, 1);
-    const double textHeight = code.HumanReadable ? std::min(9 * mw, l.height / 3) : 0;
+    const double mw = l.Module(l.width / std::max(m.columns, 1));
+    const double textHeight = code.HumanReadable ? l.Place(std::min(9 * mw, l.height / 3)) : 0;
     DrawModules(l, m, 0, textHeight, mw, l.height - textHeight, [&](int) { return l.height; });
     if (code.HumanReadable)
         DrawCentred(l, m.readable, QRectF(0, 0, l.width, textHeight), textHeight, Qt::AlignTop);
@@ -157,8 +165,8 @@ void DrawItf14(Layout& l, const TBarCode& code, const SymbolModules& m)
 {
     const double textHeight = code.HumanReadable ? std::min(LineFontPixels(code, l.canvas), l.height / 3) : 0;
     const double frameHeight = l.height - textHeight;
-    const double band = frameHeight * 0.10;
-    const double side = l.width * 0.031;
+    const double band = l.Place(frameHeight * 0.10);
+    const double side = l.Place(l.width * 0.031);
     const QColor ink = l.canvas.ink;
     l.painter.fillRect(QRectF(0, 0, l.width, band), ink);
     l.painter.fillRect(QRectF(0, frameHeight - band, l.width, band), ink);
@@ -167,7 +175,7 @@ void DrawItf14(Layout& l, const TBarCode& code, const SymbolModules& m)
     // A quiet zone of twelve modules on either side inside the bearer frame.
     constexpr int kQuiet = 12;
     const double inner = l.width - 2 * side;
-    const double mw = inner / (m.columns + 2 * kQuiet);
+    const double mw = l.Module(inner / (m.columns + 2 * kQuiet));
     const double barBottom = frameHeight - band;
     DrawModules(l, m, side + kQuiet * mw, band, mw, barBottom - band, [&](int) { return barBottom; });
     if (code.HumanReadable)
@@ -179,14 +187,16 @@ void DrawMatrix(Layout& l, const SymbolModules& m, bool square)
     double w = l.width, h = l.height;
     if (square)
         w = h = std::min(l.width, l.height);
-    DrawModules(l, m, 0, 0, w / m.columns, h / m.rows, [&](int) { return h; });
+    const double mw = l.Module(w / m.columns);
+    const double rowHeight = square ? mw : l.Module(h / m.rows);
+    DrawModules(l, m, 0, 0, mw, rowHeight, [&](int) { return m.rows * rowHeight; });
 }
 
 void DrawLinear(Layout& l, const TBarCode& code, const SymbolModules& m)
 {
-    const double textHeight = code.HumanReadable ? std::min(LineFontPixels(code, l.canvas), l.height / 2) : 0;
+    const double textHeight = code.HumanReadable ? l.Place(std::min(LineFontPixels(code, l.canvas), l.height / 2)) : 0;
     const double barBottom = l.height - textHeight;
-    DrawModules(l, m, 0, 0, l.width / m.columns, barBottom, [&](int) { return barBottom; });
+    DrawModules(l, m, 0, 0, l.Module(l.width / m.columns), barBottom, [&](int) { return barBottom; });
     if (code.HumanReadable)
         DrawCentred(l, m.readable, QRectF(0, barBottom, l.width, textHeight), textHeight, Qt::AlignBottom);
 }
@@ -195,7 +205,7 @@ void DrawLinear(Layout& l, const TBarCode& code, const SymbolModules& m)
 
 void DrawBarcode(QPainter& painter, const TBarCode& code, const BarcodeCanvas& canvas)
 {
-    const QString value = code.SymbolValue();
+    const QString value = canvas.value ? *canvas.value : code.SymbolValue();
     const bool retail13 = code.Kind == bcEAN13 || code.Kind == bcEAN13Var;
     if (value.isEmpty() && !retail13)
         return;
@@ -212,17 +222,21 @@ void DrawBarcode(QPainter& painter, const TBarCode& code, const BarcodeCanvas& c
         return;
 
     const bool turned = code.Orientation == 2 || code.Orientation == 4;
+    // On a device the box lies on whole dots, so that the modules do too,
+    // however the symbol is turned.
+    const QRectF box = canvas.toScreen ? canvas.box
+                                       : QRectF(std::round(canvas.box.left()), std::round(canvas.box.top()),
+                                                std::round(canvas.box.width()), std::round(canvas.box.height()));
     painter.save();
-    painter.translate(canvas.box.topLeft());
+    painter.translate(box.topLeft());
     // Build the symbol upright and turn it with the object.
     switch (code.Orientation) {
-    case 2: painter.translate(canvas.box.width(), 0); painter.rotate(90); break;
-    case 3: painter.translate(canvas.box.width(), canvas.box.height()); painter.rotate(180); break;
-    case 4: painter.translate(0, canvas.box.height()); painter.rotate(270); break;
+    case 2: painter.translate(box.width(), 0); painter.rotate(90); break;
+    case 3: painter.translate(box.width(), box.height()); painter.rotate(180); break;
+    case 4: painter.translate(0, box.height()); painter.rotate(270); break;
     default: break;
     }
-    Layout layout{painter, canvas, turned ? canvas.box.height() : canvas.box.width(),
-                  turned ? canvas.box.width() : canvas.box.height()};
+    Layout layout{painter, canvas, turned ? box.height() : box.width(), turned ? box.width() : box.height()};
     painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
     switch (code.Kind) {
     case bcEAN13:

@@ -3,6 +3,8 @@
 // turned with the object, with the interpretation line laid out per kind.
 #include <QColor>
 #include <QRectF>
+#include <QString>
+#include <optional>
 
 class QPainter;
 class TBarCode;
@@ -14,6 +16,9 @@ struct BarcodeCanvas {
     double zoom = 1;          // editor zoom (1 on the driver canvas)
     bool toScreen = true;
     QColor ink = Qt::black;
+    // A value to draw in place of the object's own (a further column's
+    // counter value in a printer graphic).
+    std::optional<QString> value;
 };
 
 void DrawBarcode(QPainter& painter, const TBarCode& code, const BarcodeCanvas& canvas);

@@ -52,6 +52,22 @@ int CharValue(QChar c, TSubset128 subset)
     return -1;
 }
 
+// Application identifiers whose element strings have a length fixed by
+// their first two digits: no FNC1 needs to follow them.
+constexpr std::array<const char*, 22> kPredefinedLengthAis = {
+    "00", "01", "02", "03", "04", "11", "12", "13", "14", "15", "16",
+    "17", "18", "19", "20", "31", "32", "33", "34", "35", "36", "41",
+};
+
+bool HasPredefinedLength(const QString& ai)
+{
+    const QString two = ai.left(2);
+    for (const char* p : kPredefinedLengthAis)
+        if (two == QLatin1String(p))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 const char* Code128Pattern(int value)
@@ -59,65 +75,123 @@ const char* Code128Pattern(int value)
     return (value >= 0 && value <= kStop) ? kCode128Patterns[size_t(value)] : "";
 }
 
-Code128Encoding EncodeCode128(const QString& text, TSubset128 subset)
+std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset)
 {
-    Code128Encoding out;
-    out.codewords.push_back(subset == ssA ? 103 : subset == ssC ? 105 : 104);
+    std::vector<Code128Piece> out;
+    out.push_back({Code128Piece::Start, subset, {}});
     TSubset128 current = subset;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = text.at(i);
         const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
         if (c == u'&' && next == u'G') {
-            out.codewords.push_back(kFnc1);
+            out.push_back({Code128Piece::Fnc1, current, {}});
             i += 2;
             continue;
         }
         if (current != ssC) {
             if (c == u'&' && next == u'D') {
-                out.codewords.push_back(kCodeC);
                 current = ssC;
+                out.push_back({Code128Piece::Switch, current, {}});
                 i += 2;
                 continue;
             }
-            const int v = CharValue(c, current);
-            if (v >= 0) {
-                out.codewords.push_back(v);
-                out.readable += c;
-            }
+            // Kept even where the subset has no value for it: a printer may
+            // know more characters than the program's own symbol.
+            out.push_back({Code128Piece::Character, current, QString(c)});
             ++i;
             continue;
         }
-        if (c == u'&' && next == u'F') {
-            out.codewords.push_back(kCodeA);
-            current = ssA;
-            i += 2;
-            continue;
-        }
-        if (c == u'&' && next == u'E') {
-            out.codewords.push_back(kCodeB);
-            current = ssB;
+        if (c == u'&' && (next == u'F' || next == u'E')) {
+            current = next == u'F' ? ssA : ssB;
+            out.push_back({Code128Piece::Switch, current, {}});
             i += 2;
             continue;
         }
         if (IsDigit(c) && IsDigit(next)) {
-            out.codewords.push_back((c.unicode() - u'0') * 10 + (next.unicode() - u'0'));
-            out.readable += c;
-            out.readable += next;
+            out.push_back({Code128Piece::DigitPair, current, text.mid(i, 2)});
             i += 2;
             continue;
         }
         // A character subset C cannot hold (a lone last digit, a letter):
         // fall back to subset B for the rest, so the symbol still carries
         // what the readable line shows.
-        out.codewords.push_back(kCodeB);
         current = ssB;
+        out.push_back({Code128Piece::Switch, current, {}});
+    }
+    return out;
+}
+
+QString Gs1ReadableText(const QString& value)
+{
+    QString text = value;
+    text.remove(QLatin1String("&G"));
+    text.replace(u'[', u'(');
+    text.replace(u']', u')');
+    return text;
+}
+
+Code128Encoding EncodeCode128(const QString& text, TSubset128 subset)
+{
+    Code128Encoding out;
+    for (const Code128Piece& piece : Code128Pieces(text, subset)) {
+        switch (piece.kind) {
+        case Code128Piece::Start:
+            out.codewords.push_back(piece.subset == ssA ? 103 : piece.subset == ssC ? 105 : 104);
+            break;
+        case Code128Piece::Fnc1: out.codewords.push_back(kFnc1); break;
+        case Code128Piece::Switch:
+            out.codewords.push_back(piece.subset == ssA ? kCodeA : piece.subset == ssC ? kCodeC : kCodeB);
+            break;
+        case Code128Piece::Character: {
+            const int value = CharValue(piece.text.at(0), piece.subset);
+            if (value >= 0) {
+                out.codewords.push_back(value);
+                out.readable += piece.text;
+            }
+            break;
+        }
+        case Code128Piece::DigitPair:
+            out.codewords.push_back(piece.text.toInt());
+            out.readable += piece.text;
+            break;
+        }
     }
     int sum = out.codewords.front();
     for (size_t pos = 1; pos < out.codewords.size(); ++pos)
         sum += int(pos) * out.codewords[pos];
     out.codewords.push_back(sum % 103);
     out.codewords.push_back(kStop);
+    return out;
+}
+
+QString Gs1EscapedValue(const QString& value)
+{
+    const bool parens = value.contains(u'(');
+    const bool brackets = value.contains(u'[');
+    if (!parens && !brackets)
+        return value.startsWith(QLatin1String("&G")) ? value : QStringLiteral("&G") + value;
+    const QChar open = parens ? u'(' : u'[';
+    const QChar close = parens ? u')' : u']';
+    QString out;
+    bool separatorDue = true;  // FNC1 opens the symbol
+    for (qsizetype i = 0; i < value.size();) {
+        if (value.at(i) != open) {
+            out += value.at(i++);
+            continue;
+        }
+        const qsizetype end = value.indexOf(close, i + 1);
+        if (end < 0) {
+            out += value.mid(i);
+            break;
+        }
+        const QString ai = value.mid(i + 1, end - i - 1);
+        if (separatorDue)
+            out += QStringLiteral("&G");
+        out += ai;
+        separatorDue = !HasPredefinedLength(ai);
+        i = end + 1;
+    }
     return out;
 }
 

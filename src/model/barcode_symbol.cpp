@@ -77,22 +77,13 @@ SymbolModules EncodeCode128Value(const QString& value, TSubset128 subset)
     return out;
 }
 
-SymbolModules EncodeGs1(const QString& value, TSubset128 subset)
+// FNC1 and the element strings, in subset C: the symbol the printers get.
+// The interpretation line keeps the identifiers in parentheses.
+SymbolModules EncodeGs1(const QString& value)
 {
-    ZintInput in;
-    in.symbology = BARCODE_GS1_128;
-    in.data = value;
-    if (value.contains(u'(')) {
-        in.inputMode = GS1_MODE | GS1PARENS_MODE;
-        return RunZint(in);
-    }
-    if (value.contains(u'[')) {
-        in.inputMode = GS1_MODE;
-        return RunZint(in);
-    }
-    // Element strings written with the printers' FNC1 escape: the same
-    // Code 128 with FNC1 in the first place.
-    return EncodeCode128Value(value.startsWith(QLatin1String("&G")) ? value : QStringLiteral("&G") + value, subset);
+    SymbolModules out = EncodeCode128Value(Gs1EscapedValue(value), ssC);
+    out.readable = Gs1ReadableText(value);
+    return out;
 }
 
 }  // namespace
@@ -170,7 +161,7 @@ SymbolModules EncodeSymbol(const SymbolRequest& r)
         in.option2 = r.pdfColumns;
         in.option3 = r.pdfRows;
         break;
-    case bcEAN128: return EncodeGs1(r.value, r.subset);
+    case bcEAN128: return EncodeGs1(r.value);
     case bc93: in.symbology = BARCODE_CODE93; break;
     case bcCodabar:
         in.symbology = BARCODE_CODABAR;

@@ -1,7 +1,7 @@
 #pragma once
 // The module pattern of a barcode symbol, from zint for every kind except
-// the Code 128 kinds, which are built from the program's own codewords so
-// that its escapes mean what they mean on the label printers.
+// the Code 128 kinds and GS1-128, which are built from the program's own
+// codewords so that its escapes mean what they mean on the label printers.
 #include "model/barcode_kinds.h"
 
 #include <QString>

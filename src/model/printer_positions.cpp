@@ -79,9 +79,21 @@ QByteArray TThermalObject::EplPosition(int lw, int lh, int y, int x, int directi
     return Sprintf("%d,%d,", p.x, p.y);
 }
 
+QByteArray TThermalObject::EplBoxPosition(int lw, int lh, int y, int x, int direction) const
+{
+    const Point p = EplTscPoint(DotBox(*this, lw, lh, y, x), AnchorGroup::Box, Orientation, direction);
+    return Sprintf("%d,%d,", p.x, p.y);
+}
+
 QByteArray TThermalObject::TscPosition(int lw, int lh, int y, int x, int direction) const
 {
     const Point p = EplTscPoint(DotBox(*this, lw, lh, y, x), Group(), Orientation, direction);
+    return Sprintf("%d,%d", p.x, p.y);
+}
+
+QByteArray TThermalObject::TscBoxPosition(int lw, int lh, int y, int x, int direction) const
+{
+    const Point p = EplTscPoint(DotBox(*this, lw, lh, y, x), AnchorGroup::Box, Orientation, direction);
     return Sprintf("%d,%d", p.x, p.y);
 }
 
@@ -93,12 +105,13 @@ QByteArray TThermalObject::ZplPosition(int lw, int lh, int y, int x, int directi
     return Sprintf("%d,%d", b.lh - b.t - b.h - b.y, b.l + b.x);
 }
 
-QByteArray TThermalObject::SatoPosition(int lw, int lh, int y, int x, int direction) const
+static QByteArray SatoPositionOf(const TThermalObject& o, AnchorGroup group, int lw, int lh, int y, int x,
+                                 int direction)
 {
-    const Box b = DotBox(*this, lw, lh, y, x);
+    const Box b = DotBox(o, lw, lh, y, x);
     int h = 0, v = 0;
     QByteArray rotation;
-    if (Group() == AnchorGroup::Box) {
+    if (group == AnchorGroup::Box) {
         rotation = QByteArray("\033%0");
         switch (direction) {
         case 1: h = b.lh - b.t - b.h + b.x; v = b.l + b.y; break;
@@ -107,7 +120,7 @@ QByteArray TThermalObject::SatoPosition(int lw, int lh, int y, int x, int direct
         default: h = b.l + b.x; v = b.t + b.y; break;
         }
     } else {
-        const Point a = DotAnchor(b, Orientation);
+        const Point a = DotAnchor(b, o.Orientation);
         switch (direction) {
         case 1: h = b.lh - a.y + b.x; v = a.x + b.y; break;
         case 2: h = b.lw - a.x + b.x; v = b.lh - a.y + b.y; break;
@@ -118,11 +131,21 @@ QByteArray TThermalObject::SatoPosition(int lw, int lh, int y, int x, int direct
         // object and for the label alike.
         static constexpr int kSwap24[5] = {0, 1, 4, 3, 2};
         static constexpr int kSwap13[4] = {0, 3, 2, 1};
-        const int o = kSwap24[ValidOrientation(Orientation)];
+        const int turn = kSwap24[ValidOrientation(o.Orientation)];
         const int d = kSwap13[direction & 3];
-        rotation = Sprintf("\033%%%d", (o + d - 1) % 4);
+        rotation = Sprintf("\033%%%d", (turn + d - 1) % 4);
     }
     return rotation + Sprintf("\033V%.4d\033H%.4d", v, h);
+}
+
+QByteArray TThermalObject::SatoPosition(int lw, int lh, int y, int x, int direction) const
+{
+    return SatoPositionOf(*this, Group(), lw, lh, y, x, direction);
+}
+
+QByteArray TThermalObject::SatoBoxPosition(int lw, int lh, int y, int x, int direction) const
+{
+    return SatoPositionOf(*this, AnchorGroup::Box, lw, lh, y, x, direction);
 }
 
 QByteArray TThermalObject::DplPosition(int lw, int lh, int y, int x, int direction) const

@@ -210,6 +210,12 @@ public:
     QByteArray SatoPosition(int lw, int lh, int y, int x, int direction) const; // rotation + "\033V%.4d\033H%.4d"
     QByteArray DplPosition(int lw, int lh, int y, int x, int direction) const;  // "%.4d%.4d"
     int DplRotation(int direction) const;  // ((o − 1 + d) mod 4) + 1
+    // The same with the box anchored as a picture's, whatever the kind:
+    // where a rendering of the whole box (a barcode the printer has no
+    // command for) is placed.
+    QByteArray EplBoxPosition(int lw, int lh, int y, int x, int direction) const;
+    QByteArray TscBoxPosition(int lw, int lh, int y, int x, int direction) const;
+    QByteArray SatoBoxPosition(int lw, int lh, int y, int x, int direction) const;
 
     // The "none" word of the current language, and whether a text is the
     // "none" word of any of the four languages.

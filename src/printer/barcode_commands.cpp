@@ -7,6 +7,7 @@
 #include "model/barcode.h"
 
 #include <algorithm>
+#include <string>
 
 namespace barcode_cmd {
 
@@ -95,18 +96,128 @@ QString Pdf417Parameters(const TBarCode& code)
                                        code.Pdf417Rows, code.Pdf417Columns));
 }
 
-QString Gs1ReadableText(const QString& value)
-{
-    QString text = value;
-    text.replace(QLatin1String("&G"), QString());
-    text.replace(u'[', u'(');
-    text.replace(u']', u')');
-    return text;
-}
-
 QByteArray Printable(const QString& text)
 {
     return ToCp1250(text);
+}
+
+namespace {
+
+// Kinds with a command of their own, by family, as letters by kind 0-17
+// ("N" native, "G" graphic). DPL and Astro-Med have an identifier for every
+// kind, and so does ZPL; Code 128 values with FNC1 are further limited
+// below.
+struct NativeKinds {
+    PrinterFamily family;
+    const char* kinds;
+};
+constexpr NativeKinds kNativeKinds[] = {
+    //                            0         1
+    //                            012345678901234567
+    {PrinterFamily::Dpl,         "NNNNNNNNNNNNNNNNNN"},
+    {PrinterFamily::AstroMed,    "NNNNNNNNNNNNNNNNNN"},
+    {PrinterFamily::Zpl,         "NNNNNNNNNNNNNNNNNN"},
+    {PrinterFamily::Sato,        "NNNNNGGGGGNNNNGNNG"},
+    {PrinterFamily::Tsc,         "NNNNNNGNGNNNNNGNNG"},
+    {PrinterFamily::Epl,         "NNNNNNGGGNNNNNGNNG"},
+};
+static_assert(std::char_traits<char>::length(kNativeKinds[0].kinds) == kBarcodeKindCount);
+
+// The languages whose Code 128 command has FNC1 here (DPL "&G", ZPL ">8").
+bool CarriesFnc1(PrinterFamily family)
+{
+    return family == PrinterFamily::Dpl || family == PrinterFamily::AstroMed || family == PrinterFamily::Zpl;
+}
+
+}  // namespace
+
+bool PrintsNatively(PrinterFamily family, const TBarCode& code)
+{
+    const int kind = code.Kind;
+    if (kind < 0 || kind >= kBarcodeKindCount)
+        return false;
+    for (const NativeKinds& n : kNativeKinds) {
+        if (n.family != family)
+            continue;
+        if (n.kinds[kind] != 'N')
+            return false;
+        if (IsCode128Kind(kind) && !CarriesFnc1(family))
+            return !HasFnc1(Code128PiecesOf(code, code.StoredText()));
+        return true;
+    }
+    return false;
+}
+
+bool PrinterCanCount(PrinterFamily family, const TBarCode& code)
+{
+    if (!PrintsNatively(family, code))
+        return false;
+    // A counter prints its display value (the EAN/UPC data digits without
+    // their check digit, which the printer adds). What still ends in a
+    // digit of the program's: the 15-digit code's modulo 11 everywhere, and
+    // the 2 of 5 check digit where the program adds it.
+    const bool printerAddsCheck =
+        family == PrinterFamily::Dpl || family == PrinterFamily::AstroMed || family == PrinterFamily::Epl;
+    switch (code.Kind) {
+    case bc3Vudovev: return false;
+    case bcITF14: return printerAddsCheck;
+    case bc2of5Sum: return printerAddsCheck || family == PrinterFamily::Zpl;
+    default: return true;
+    }
+}
+
+int WideBar(const TBarCode& code)
+{
+    if ((code.Kind == bc3Vudovev || code.Kind == bcITF14) && code.ThickBar < 2 * code.ThinBar)
+        return 3 * code.ThinBar;
+    return code.ThickBar;
+}
+
+std::vector<Code128Piece> Code128PiecesOf(const TBarCode& code, const QString& value)
+{
+    if (code.Kind == bcEAN128)
+        return Code128Pieces(Gs1EscapedValue(value), ssC);
+    return Code128Pieces(value, code.Subset128);
+}
+
+bool HasFnc1(const std::vector<Code128Piece>& pieces)
+{
+    return std::any_of(pieces.begin(), pieces.end(), [](const Code128Piece& p) { return p.kind == Code128Piece::Fnc1; });
+}
+
+bool HasSwitch(const std::vector<Code128Piece>& pieces)
+{
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [](const Code128Piece& p) { return p.kind == Code128Piece::Switch; });
+}
+
+QString PlainCode128(const std::vector<Code128Piece>& pieces)
+{
+    QString out;
+    for (const Code128Piece& p : pieces)
+        if (p.kind == Code128Piece::Character || p.kind == Code128Piece::DigitPair)
+            out += p.text;
+    return out;
+}
+
+QString CodabarWithGuards(const QString& value)
+{
+    auto guard = [](QChar c) {
+        const QChar u = c.toUpper();
+        return u == u'A' || u == u'B' || u == u'C' || u == u'D';
+    };
+    if (value.size() >= 2 && guard(value.front()) && guard(value.back()))
+        return value;
+    return QStringLiteral("A") + value + QStringLiteral("A");
+}
+
+QString InterleavedDigits(int kind, const QString& value)
+{
+    switch (kind) {
+    case bc2of5Sum: return value + EanCheckDigit(value);
+    case bcITF14: return value.left(13) + EanCheckDigit(value.left(13));
+    default: return value;
+    }
 }
 
 }  // namespace barcode_cmd

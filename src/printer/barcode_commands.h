@@ -2,10 +2,13 @@
 // The pieces the printer languages build their barcode commands from (the
 // commands themselves are in each language's file). Building a command may
 // set ThickBar: the Code 39 ratio of the settings file, the cap at 24.
+#include "core/catalogue.h"
+#include "model/barcode_modules.h"
 #include "model/thermal_object.h"
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 class TBarCode;
 
@@ -41,8 +44,42 @@ void ApplyCode39Ratio(TBarCode& code);
 int Itf14Allowance(int thinBar, bool compact);
 // The PDF417 parameters in front of its value: "%s%d00%.2d%.2d".
 QString Pdf417Parameters(const TBarCode& code);
-// The interpretation text of a GS1-128 value: AIs in parentheses, no escapes.
-QString Gs1ReadableText(const QString& value);
 QByteArray Printable(const QString& text);
+
+// Whether the printers of `family` print this barcode with a command of
+// their own. Any other barcode goes to them as a graphic of the program's
+// drawing, which scans as the driver's does.
+bool PrintsNatively(PrinterFamily family, const TBarCode& code);
+
+// Whether the printers of `family` can count this barcode from label to
+// label: it must print natively, and the digits the printer counts must be
+// the value's own. A check digit of the program's at the end of the data
+// (the 15-digit code's modulo 11, the check digit the program adds to the
+// 2 of 5 kinds) would be counted as data and come out wrong; the program
+// counts those instead.
+bool PrinterCanCount(PrinterFamily family, const TBarCode& code);
+
+// The wide element of the kinds built on Interleaved 2 of 5 whose wide bar
+// no rule keeps (the 15-digit code, ITF-14): a ratio below 2 cannot be
+// scanned, so it becomes 3 narrow elements.
+int WideBar(const TBarCode& code);
+
+// The Code 128 pieces a value of the object stands for: kinds 2 and 13
+// read the value with the escapes from the object's subset; GS1-128 the
+// value's element strings with their FNC1 escapes, from subset C.
+std::vector<Code128Piece> Code128PiecesOf(const TBarCode& code, const QString& value);
+bool HasFnc1(const std::vector<Code128Piece>& pieces);
+bool HasSwitch(const std::vector<Code128Piece>& pieces);
+// The characters the pieces encode, for the languages that choose the
+// subsets themselves (the switches are theirs to make).
+QString PlainCode128(const std::vector<Code128Piece>& pieces);
+
+// Codabar data with its start and stop characters: a value without them
+// gets "A" at either end, as the driver draws it.
+QString CodabarWithGuards(const QString& value);
+// The data digits of an Interleaved 2 of 5 kind with the check digit the
+// kind carries (kind 10: modulo 10 added; ITF-14: 13 digits and their check
+// digit); other kinds unchanged.
+QString InterleavedDigits(int kind, const QString& value);
 
 }  // namespace barcode_cmd

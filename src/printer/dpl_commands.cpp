@@ -286,6 +286,24 @@ QByteArray Gs1TextRecord(TBarCode& code, const ObjectCall& call, int rotation, i
     return Sprintf("%d%s11%s%s", rotation, "9", large ? "003" : "002", position.constData()) + RecordData(Printable(text)) + "\r\n";
 }
 
+// Code 128 pieces in the printer's own spelling: the subset letter first,
+// then "&G" for FNC1 and "&D", "&E", "&F" for the switches to C, B, A.
+QString Code128Data(const std::vector<Code128Piece>& pieces)
+{
+    static constexpr const char* kLetters[3] = {"A", "B", "C"};
+    static constexpr const char* kSwitches[3] = {"&F", "&E", "&D"};
+    QString out;
+    for (const Code128Piece& p : pieces) {
+        switch (p.kind) {
+        case Code128Piece::Start: out += QLatin1String(kLetters[p.subset]); break;
+        case Code128Piece::Switch: out += QLatin1String(kSwitches[p.subset]); break;
+        case Code128Piece::Fnc1: out += QStringLiteral("&G"); break;
+        default: out += p.text; break;
+        }
+    }
+    return out;
+}
+
 QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
 {
     ApplyCode39Ratio(code);
@@ -297,6 +315,10 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
         data.prepend(SubsetLetter(code));
     else if (kind == bcPDF417)
         data.prepend(Pdf417Parameters(code));
+    else if (kind == bcEAN128)
+        data = Code128Data(Code128PiecesOf(code, data));  // the element strings, not their parentheses
+    else if (kind == bcCodabar)
+        data = CodabarWithGuards(data);
 
     if (call.State().FastDatabasePrinting && !code.Field.isEmpty()) {
         // Padded to the field's length so later records fit the stored format
@@ -311,7 +333,7 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
         code.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
     const Identifier& id = kIdentifiers[size_t(kind)];
     const char* identifier = code.HumanReadable ? id.withLine : id.withoutLine;
-    char first = WidthCharacter(code.ThickBar);
+    char first = WidthCharacter(std::min(WideBar(code), 24));
     char second = WidthCharacter(code.ThinBar);
     int height = 0;
     const int allowance = InterpretationAllowance(code);

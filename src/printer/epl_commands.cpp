@@ -8,6 +8,7 @@
 #include "model/line.h"
 #include "model/numerator.h"
 #include "printer/barcode_commands.h"
+#include "printer/barcode_graphic.h"
 #include "printer/language_commands.h"
 
 #include <algorithm>
@@ -112,9 +113,9 @@ QByteArray Line(TThermalObject& object, const ObjectCall& call)
 
 // ---- barcodes ------------------------------------------------------------------
 
-// Symbology code by kind; PDF417 and Data Matrix have none here.
+// Symbology code by kind; the kinds drawn as graphics have none here.
 constexpr std::array<const char*, kBarcodeKindCount> kCodes = {
-    "3", "2", "1", "E30", "E80", "UA0", "E32", "", "1", "9", "2D", "E30", "2", "1", "K", "2U", "2", "",
+    "3", "2", "1", "E30", "E80", "UA0", "", "", "", "9", "2D", "E30", "2", "1", "", "2U", "2", "",
 };
 
 // Height in dots the interpretation line takes from the bars.
@@ -136,16 +137,34 @@ int InterpretationAllowance(const TBarCode& code)
     }
 }
 
+// A barcode the printer has no command for: its graphic, stored before
+// the label, placed at the box.
+QByteArray GraphicBarcode(TBarCode& code, const ObjectCall& call)
+{
+    code.Sent = true;
+    const QByteArray name = BarcodeGraphicName(code, PrinterFamily::Epl, call);
+    return "GG" + code.EplBoxPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction)
+           + "\"" + name + "\"\r\n";
+}
+
 QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
 {
     TBarCode& code = As<TBarCode>(object);
+    if (!PrintsNatively(PrinterFamily::Epl, code))
+        return GraphicBarcode(code, call);
     ApplyCode39Ratio(code);
     code.ThickBar = std::min(code.ThickBar, 24);
     const int kind = code.Kind;
     const int index = code.IndexInLabel();
     QString value = DataCharacters(PrintedValue(code, call, false), kind);
-    if (IsCode128Kind(kind))
-        value.prepend(SubsetLetter(code));
+    // Code 128 in the automatic mode: the printer picks the subsets, the
+    // data holds only the characters (a subset letter would be data too,
+    // and so would the switches).
+    if (IsCode128Kind(kind)) {
+        const std::vector<Code128Piece> pieces = Code128PiecesOf(code, value);
+        if (HasSwitch(pieces))
+            value = PlainCode128(pieces);
+    }
 
     QByteArray out;
     QByteArray data;
@@ -159,7 +178,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     const int height = BarHeightDots(code, InterpretationAllowance(code));
     out += "B" + Position(code, call)
            + Sprintf("%d,%s,%d,%d,%d,%s,", QuarterTurns(code, call.direction), kCodes[size_t(kind)], code.ThinBar,
-                     code.ThickBar, height, code.HumanReadable ? "B" : "N")
+                     std::min(WideBar(code), 24), height, code.HumanReadable ? "B" : "N")
            + data + "\r\n";
     code.Sent = true;
     return out;

@@ -6,9 +6,12 @@
 #include "core/pcx_encoder.h"
 #include "core/rounding.h"
 #include "core/strformat.h"
+#include "model/barcode.h"
 #include "model/bitmap_picture.h"
 #include "model/label.h"
 #include "model/text_tt.h"
+#include "printer/barcode_commands.h"
+#include "printer/barcode_graphic.h"
 #include "printer/dpl_vocabulary.h"
 #include "printer/language_commands.h"
 #include "printer/object_commands.h"
@@ -133,15 +136,27 @@ QByteArray PictureDownload(TThermalObject& object, PrinterFamily family, const O
     return StoreGraphic(family, PrinterTypeOf(picture), g);
 }
 
+QByteArray BarcodeDownload(TThermalObject& object, PrinterFamily family, const ObjectCall& call)
+{
+    TBarCode& code = As<TBarCode>(object);
+    // Sato printers take the graphic inline with its placement; the driver
+    // models draw every barcode.
+    if (!code.Label() || family == PrinterFamily::Sato || family == PrinterFamily::Driver
+        || barcode_cmd::PrintsNatively(family, code))
+        return {};
+    return StoreGraphic(family, PrinterTypeOf(code), BarcodeGraphic(code, family, call));
+}
+
 using Download = QByteArray (*)(TThermalObject&, PrinterFamily, const ObjectCall&);
 
 // By object type code: the kinds that keep a graphic in printer memory.
 constexpr std::array<Download, 11> kDownloads = {
-    nullptr, nullptr, TrueTypeDownload, nullptr, PictureDownload, nullptr,
-    nullptr, nullptr, nullptr,          nullptr, TrueTypeDownload,
+    nullptr, nullptr, TrueTypeDownload, nullptr, PictureDownload, BarcodeDownload,
+    nullptr, BarcodeDownload, nullptr,  nullptr, TrueTypeDownload,
 };
 static_assert(kDownloads[otTextTT] == TrueTypeDownload && kDownloads[otAdvancedTextTT] == TrueTypeDownload
-              && kDownloads[otBitmapPicture] == PictureDownload);
+              && kDownloads[otBitmapPicture] == PictureDownload && kDownloads[otBarCode] == BarcodeDownload
+              && kDownloads[otAdvancedBarCode] == BarcodeDownload);
 
 }  // namespace
 

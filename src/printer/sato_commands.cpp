@@ -13,6 +13,7 @@
 #include "model/numerator.h"
 #include "model/text_tt.h"
 #include "printer/barcode_commands.h"
+#include "printer/barcode_graphic.h"
 #include "printer/graphic_download.h"
 #include "printer/language_commands.h"
 
@@ -154,32 +155,78 @@ struct Symbology {
 
 const Symbology* SymbologyOf(int kind)
 {
-    static constexpr Symbology kTable[] = {
-        {"\033B1%.2d%.3d", "\033B1%.2d%.3d"},
-        {"\033B2%.2d%.3d", "\033B2%.2d%.3d"},
-        {"\033BG%.2d%.3d", "\033BG%.2d%.3d"},
-        {"\033BD3%.2d%.3d", "\033B3%.2d%.3d"},
-        {"\033BD4%.2d%.3d", "\033B4%.2d%.3d"},
-    };
-    return (kind >= 0 && kind < int(std::size(kTable))) ? &kTable[kind] : nullptr;
+    static constexpr Symbology kCode39 = {"\033B1%.2d%.3d", "\033B1%.2d%.3d"};
+    static constexpr Symbology kInterleaved = {"\033B2%.2d%.3d", "\033B2%.2d%.3d"};
+    static constexpr Symbology kCode128 = {"\033BG%.2d%.3d", "\033BG%.2d%.3d"};
+    static constexpr Symbology kEan13 = {"\033BD3%.2d%.3d", "\033B3%.2d%.3d"};
+    static constexpr Symbology kEan8 = {"\033BD4%.2d%.3d", "\033B4%.2d%.3d"};
+    switch (kind) {
+    case bc3of9: return &kCode39;
+    case bc2of5:
+    case bc2of5Sum:
+    case bc3Vudovev:
+    case bcITF14:
+    case bc2of5Rarez: return &kInterleaved;
+    case bc128:
+    case bcEAN128Dadure: return &kCode128;
+    case bcEAN13:
+    case bcEAN13Var: return &kEan13;
+    case bcEAN8: return &kEan8;
+    default: return nullptr;
+    }
+}
+
+// Code 128 data with the start code and the subset shift codes; FNC1 has
+// no spelling here (such values go as graphics).
+constexpr const char* kStartCodes[3] = {">G", ">H", ">I"};  // by subset A, B, C
+constexpr const char* kShiftCodes[3] = {">E", ">D", ">C"};
+
+QString Code128Data(const std::vector<Code128Piece>& pieces)
+{
+    QString out;
+    for (const Code128Piece& p : pieces) {
+        if (p.kind == Code128Piece::Start)
+            out += QLatin1String(kStartCodes[p.subset]);
+        else if (p.kind == Code128Piece::Switch)
+            out += QLatin1String(kShiftCodes[p.subset]);
+        else
+            out += p.text;
+    }
+    return out;
+}
+
+// A barcode the printer has no command for: its graphic, inline at the box.
+QByteArray GraphicBarcode(TBarCode& code, const ObjectCall& call)
+{
+    code.Sent = true;
+    return code.SatoBoxPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction)
+           + StoreGraphic(PrinterFamily::Sato, PrinterTypeOf(code), BarcodeGraphic(code, PrinterFamily::Sato, call));
 }
 
 QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
 {
     TBarCode& code = As<TBarCode>(object);
+    if (!PrintsNatively(PrinterFamily::Sato, code))
+        return GraphicBarcode(code, call);
     ApplyCode39Ratio(code);
     const int kind = code.Kind;
-    QString data = PrintedValue(code, call, true);
+    QString data = InterleavedDigits(kind, PrintedValue(code, call, true));
     if (kind == bcEAN13 || kind == bcEAN13Var)
         data = data.left(12);
     else if (kind == bcEAN8)
         data = data.left(7);
-
+    else if (IsCode128Kind(kind)) {
+        // Without switches the value goes as it is: the printer starts in
+        // subset B, and a scanner reads the same characters.
+        const std::vector<Code128Piece> pieces = Code128PiecesOf(code, data);
+        if (HasSwitch(pieces))
+            data = Code128Data(pieces);
+    }
     QByteArray out = code.SatoPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
     if (PrinterCounts(code, call))
         out += CounterField(code, call.increment, int(data.size()));
     if (const Symbology* symbology = SymbologyOf(kind)) {
-        const bool retail = kind == bcEAN13 || kind == bcEAN8;
+        const bool retail = kind == bcEAN13 || kind == bcEAN13Var || kind == bcEAN8;
         const int height = BarHeightDots(code, retail && code.HumanReadable ? TenthMmInDots(code, 25) : 0);
         out += Sprintf(code.HumanReadable ? symbology->withLine : symbology->withoutLine, code.ThinBar, height);
     }

@@ -9,6 +9,7 @@
 #include "model/line.h"
 #include "model/numerator.h"
 #include "printer/barcode_commands.h"
+#include "printer/barcode_graphic.h"
 #include "printer/language_commands.h"
 #include "printer/tsc_counters.h"
 
@@ -126,9 +127,15 @@ const char* BarcodeType(int kind)
 {
     switch (kind) {
     case bc3of9: return "39";
-    case bc2of5: return "25";
-    case bc128: return "128";
-    case bcEAN13: return "EAN13";
+    case bc2of5:
+    case bc2of5Sum:
+    case bc3Vudovev:
+    case bcITF14:
+    case bc2of5Rarez: return "25";
+    case bc128:
+    case bcEAN128Dadure: return "128";
+    case bcEAN13:
+    case bcEAN13Var: return "EAN13";
     case bcEAN8: return "EAN8";
     case bcUPCA: return "UPCA";
     case bc93: return "93";
@@ -141,19 +148,38 @@ double Allowance(int kind)
 {
     switch (kind) {
     case bcEAN13:
+    case bcEAN13Var:
     case bcEAN8:
     case bcUPCA: return 7;
     default: return 21;
     }
 }
 
+// A barcode the printer has no command for: its graphic, stored before
+// the label, placed at the box.
+QByteArray GraphicBarcode(TBarCode& code, const ObjectCall& call)
+{
+    code.Sent = true;
+    return "PUTPCX " + code.TscBoxPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction)
+           + ",\"" + BarcodeGraphicName(code, PrinterFamily::Tsc, call) + "\"\r\n";
+}
+
 QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
 {
     TBarCode& code = As<TBarCode>(object);
+    if (!PrintsNatively(PrinterFamily::Tsc, code))
+        return GraphicBarcode(code, call);
     ApplyCode39Ratio(code);
     const int kind = code.Kind;
     const int index = TscCounterSlot(code, call.column);
-    const QString value = PrintedValue(code, call, true);
+    QString value = InterleavedDigits(kind, PrintedValue(code, call, true));
+    // The "128" type picks the subsets itself: the data holds only the
+    // characters, not the switches.
+    if (IsCode128Kind(kind)) {
+        const std::vector<Code128Piece> pieces = Code128PiecesOf(code, value);
+        if (HasSwitch(pieces))
+            value = PlainCode128(pieces);
+    }
     const bool counts = PrinterCounts(code, call);
     const int degrees = 90 * QuarterTurns(code, call.direction);
     const QByteArray position = Position(code, call);
@@ -169,9 +195,9 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
         out += "BARCODE " + position + ",";
         if (const char* type = BarcodeType(kind)) {
             const int height = BarHeightDots(code, code.HumanReadable ? TenthMmInDots(code, Allowance(kind)) : 0);
-            const bool twoWidths = kind == bc3of9 || kind == bc2of5 || kind == bc93;
+            const bool twoWidths = IsTwoWidthKind(kind) || kind == bc93 || kind == bc3Vudovev || kind == bcITF14;
             out += Sprintf("\"%s\",%d,%d,%d,%d,%d,", type, height, code.HumanReadable ? 1 : 0, degrees, code.ThinBar,
-                           twoWidths ? code.ThickBar : code.ThinBar);
+                           twoWidths ? WideBar(code) : code.ThinBar);
         }
     }
     if (counts)

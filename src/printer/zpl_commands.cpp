@@ -5,6 +5,7 @@
 #include "core/code_page.h"
 #include "core/strformat.h"
 #include "model/barcode.h"
+#include "model/barcode_symbol.h"
 #include "model/date_time_text.h"
 #include "model/line.h"
 #include "model/numerator.h"
@@ -153,13 +154,15 @@ QByteArray Line(TThermalObject& object, const ObjectCall& call)
 
 // ---- barcodes ------------------------------------------------------------------
 
+// What follows the symbology letters, by kind, with the interpretation line
+// and without; filled with the orientation letter and the height in dots.
+// PDF417, Data Matrix and Codabar take further parameters (below).
 struct Symbology {
     int kind;
     const char* withLine;
     const char* withoutLine;
 };
 
-// Filled with the orientation letter and the height in dots.
 constexpr Symbology kSymbologies[] = {
     {bc3of9, "^B3%s,N,%d,Y,N", "^B3%s,N,%d,N,N"},
     {bc2of5, "^B2%s,%d,Y,N,N", "^B2%s,%d,N,N,N"},
@@ -167,9 +170,16 @@ constexpr Symbology kSymbologies[] = {
     {bcEAN13, "^BE%s,%d,Y,N", "^BE%s,%d,N,N"},
     {bcEAN8, "^B8%s,%d,Y,N", "^B8%s,%d,N,N"},
     {bcUPCA, "^BU%s,%d,Y,N,N", "^BU%s,%d,N,N,N"},
-    {bcPDF417, "^BF%s,%d,0", "^BF%s,%d,0"},
+    {bcEAN2, "^BS%s,%d,Y,N", "^BS%s,%d,N,N"},
+    {bcEAN128, "^BC%s,%d,Y,N,N,N", "^BC%s,%d,N,N,N,N"},
     {bc93, "^BA%s,%d,Y,N,N", "^BA%s,%d,N,N,N"},
     {bc2of5Sum, "^B2%s,%d,Y,N,Y", "^B2%s,%d,N,N,Y"},
+    {bcEAN13Var, "^BE%s,%d,Y,N", "^BE%s,%d,N,N"},
+    {bc3Vudovev, "^B2%s,%d,Y,N,N", "^B2%s,%d,N,N,N"},
+    {bcEAN128Dadure, "^BC%s,%d,Y,N,N,N", "^BC%s,%d,N,N,N,N"},
+    {bcCodabar, "^BK%s,N,%d,Y,N", "^BK%s,N,%d,N,N"},
+    {bcITF14, "^B2%s,%d,Y,N,N", "^B2%s,%d,N,N,N"},
+    {bc2of5Rarez, "^B2%s,%d,Y,N,N", "^B2%s,%d,N,N,N"},
 };
 
 const Symbology* SymbologyOf(int kind)
@@ -182,28 +192,88 @@ const Symbology* SymbologyOf(int kind)
 
 constexpr const char* kOrientationLetters[4] = {"N", "R", "I", "B"};
 
+// Code 128 pieces as field data: the start subset and the switches as
+// invocation codes. Subset B is where a field starts without one.
+constexpr const char* kStartCodes[3] = {">9", "", ">;"};  // by subset A, B, C
+constexpr const char* kSwitchCodes[3] = {">7", ">6", ">5"};
+
+QByteArray Code128Data(const std::vector<Code128Piece>& pieces)
+{
+    QByteArray out;
+    for (const Code128Piece& p : pieces) {
+        switch (p.kind) {
+        case Code128Piece::Start: out += kStartCodes[p.subset]; break;
+        case Code128Piece::Switch: out += kSwitchCodes[p.subset]; break;
+        case Code128Piece::Fnc1: out += ">8"; break;
+        case Code128Piece::DigitPair: out += Printable(p.text); break;
+        case Code128Piece::Character:
+            // ">" starts an invocation code; "><" stands for the character.
+            out += p.text == QLatin1String(">") ? QByteArray("><") : Printable(p.text);
+            break;
+        }
+    }
+    return out;
+}
+
+// "^B7": rows of `rowHeight` dots, security level, columns and rows (left to
+// the printer when 0), truncation.
+QByteArray Pdf417Command(const TBarCode& code, const char* orientation, const QString& value)
+{
+    int rows = code.Pdf417Rows;
+    if (rows <= 0) {
+        // The printer chooses the rows the way the program draws them; the
+        // symbol fills the box either way.
+        rows = EncodeSymbol({bcPDF417, value, ssB, 0, code.Pdf417Columns, code.Pdf417SecurityLevel,
+                             code.Pdf417Truncated}).rows;
+    }
+    const int rowHeight = std::max(1, SymbolHeightDots(code) / std::max(rows, 1));
+    auto optional = [](int v) { return v > 0 ? QByteArray::number(v) : QByteArray(); };
+    return Sprintf("^B7%s,%d,%d,", orientation, rowHeight, code.Pdf417SecurityLevel) + optional(code.Pdf417Columns)
+           + "," + optional(code.Pdf417Rows) + (code.Pdf417Truncated ? ",Y" : ",N");
+}
+
 QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
 {
     TBarCode& code = As<TBarCode>(object);
     ApplyCode39Ratio(code);
     const int kind = code.Kind;
+    const char* orientation = kOrientationLetters[QuarterTurns(code, call.direction)];
     QByteArray out = Sprintf("^BY%d", code.ThinBar) + "^FO" + Position(code, call) + "\r\n";
-    if (const Symbology* symbology = SymbologyOf(kind)) {
-        // PDF417 always takes the full height: it has no interpretation line.
-        const int height = BarHeightDots(code, code.HumanReadable && kind != bcPDF417 ? TenthMmInDots(code, 21) : 0);
-        out += Sprintf(code.HumanReadable ? symbology->withLine : symbology->withoutLine,
-                       kOrientationLetters[QuarterTurns(code, call.direction)], height);
+    const QString value = PrintedValue(code, call, true);
+    QByteArray data = Printable(value);
+    QByteArray prefix;
+    if (kind == bcPDF417) {
+        out += Pdf417Command(code, orientation, value);
+    } else if (kind == bcDatamatrix) {
+        out += Sprintf("^BX%s,%d,200", orientation, code.ThinBar);  // ECC 200, square, size by the data
+    } else if (const Symbology* symbology = SymbologyOf(kind)) {
+        const int height = BarHeightDots(code, code.HumanReadable ? TenthMmInDots(code, 21) : 0);
+        out += Sprintf(code.HumanReadable ? symbology->withLine : symbology->withoutLine, orientation, height);
+        if (kind == bcCodabar) {
+            // Start and stop characters are parameters here, not data.
+            const QString guarded = CodabarWithGuards(value);
+            out += "," + Printable(guarded.left(1).toUpper()) + "," + Printable(guarded.right(1).toUpper());
+            data = Printable(guarded.mid(1, guarded.size() - 2));
+        } else if (kind == bcEAN2) {
+            data = Printable(value.left(2));
+        } else if (kind == bcITF14) {
+            data = Printable(InterleavedDigits(kind, value));
+        }
     }
     out += "\r\n";
-    QByteArray prefix;
-    if (kind == bc128)
-        prefix = code.Subset128 == ssA ? ">9" : code.Subset128 == ssC ? ">;" : "";
-    const QByteArray value = Printable(PrintedValue(code, call, true));
+    if (IsCode128Kind(kind) || kind == bcEAN128) {
+        const std::vector<Code128Piece> pieces = Code128PiecesOf(code, value);
+        prefix = kStartCodes[pieces.front().subset];
+        if (!PrinterCounts(code, call)) {
+            data = Code128Data(pieces);
+            prefix.clear();
+        }
+    }
     if (PrinterCounts(code, call))
-        out += "^SN" + prefix + SerialData(value) + Sprintf(",%lld", static_cast<long long>(call.increment))
+        out += "^SN" + prefix + SerialData(data) + Sprintf(",%lld", static_cast<long long>(call.increment))
                + (code.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS");
     else
-        out += FieldData(value, prefix) + "^FS";
+        out += FieldData(data) + "^FS";
     code.Sent = true;
     return out + "\r\n";
 }

@@ -2,8 +2,10 @@
 
 #include "core/errors.h"
 #include "data/dataset.h"
+#include "model/barcode.h"
 #include "model/label.h"
 #include "model/label_counters.h"
+#include "printer/barcode_commands.h"
 #include "printer/thermal_printer.h"
 #include "printer/tsc_counters.h"
 #include "printing/composers.h"
@@ -78,9 +80,40 @@ bool HasCheckLetterCounting(const TLabel& label)
                        [](const auto& o) { return o->IsNumerator && o->IsCheckLetterCounter(); });
 }
 
+namespace {
+
+// Whether a counting barcode of the label meets `test` in `family`.
+template <typename Test>
+bool AnyCountingBarcode(const TLabel& label, PrinterFamily family, Test test)
+{
+    if (family == PrinterFamily::Driver)
+        return false;
+    return std::any_of(label.Objects().begin(), label.Objects().end(), [&](const auto& o) {
+        return o->Role() == ObjectRole::Barcode && o->IsNumerator && test(static_cast<const TBarCode&>(*o));
+    });
+}
+
+// A counting barcode the printer cannot count (one it gets as a graphic,
+// one whose data ends in the program's check digit): the program prints
+// label by label.
+bool HasHostCountedBarcode(const TLabel& label, PrinterFamily family)
+{
+    return AnyCountingBarcode(label, family,
+                              [family](const TBarCode& b) { return !barcode_cmd::PrinterCanCount(family, b); });
+}
+
+// A counting barcode sent as a graphic needs its graphic in every pass.
+bool HasCountingGraphicBarcode(const TLabel& label, PrinterFamily family)
+{
+    return AnyCountingBarcode(label, family,
+                              [family](const TBarCode& b) { return !barcode_cmd::PrintsNatively(family, b); });
+}
+
+}  // namespace
+
 bool NeedsHostSideLoop(const TLabel& label, PrinterFamily family)
 {
-    if (HasCheckLetterCounting(label) || HasHostSideContent(label))
+    if (HasCheckLetterCounting(label) || HasHostSideContent(label) || HasHostCountedBarcode(label, family))
         return true;
     const bool counters = std::any_of(label.Objects().begin(), label.Objects().end(),
                                       [](const auto& o) { return IsCounterLike(*o); });
@@ -129,7 +162,8 @@ std::vector<int64_t> JobRows(const TLabel& label, PrinterFamily family, bool hos
 }  // namespace
 
 JobOutput::JobOutput(TLabel& label, PrinterFamily family)
-    : m_label(label), m_family(family), m_hostContent(HasHostSideContent(label)),
+    : m_label(label), m_family(family),
+      m_hostContent(HasHostSideContent(label) || HasCountingGraphicBarcode(label, family)),
       m_hostSide(NeedsHostSideLoop(label, family))
 {
     // Counters run on from job to job of the print; those that do not keep

@@ -2,9 +2,12 @@
 
 #include "core/rounding.h"
 #include "data/dataset.h"
+#include "model/barcode.h"
+#include "model/counter_text.h"
 #include "model/label_counters.h"
 #include "model/label.h"
 #include "model/thermal_object.h"
+#include "printer/barcode_commands.h"
 #include "printer/object_commands.h"
 #include "printer/thermal_printer.h"
 #include "printing/print_state.h"
@@ -71,6 +74,16 @@ ObjectCall MakeObjectCall(const TLabel& label, const PrintState& state, const TT
 namespace {
 
 ObjectByteBuilders g_builders{ObjectCommands, GraphicDownload};
+
+// Objects whose graphic shows the value of each column's record: TrueType
+// texts, and barcodes the printer gets as graphics.
+bool GraphicPerRecord(PrinterFamily family, const TThermalObject& object)
+{
+    const ObjectRole role = object.Role();
+    return role == ObjectRole::TrueType
+           || (role == ObjectRole::Barcode
+               && !barcode_cmd::PrintsNatively(family, static_cast<const TBarCode&>(object)));
+}
 
 // Moves to the next record after a column when the print walks the table.
 // Returns false when no further column can be filled.
@@ -139,7 +152,7 @@ void RunGraphicsPrePass(TLabel& label, PrintState& state, PrinterFamily family)
         for (const auto& object : label.Objects()) {
             if (object->Invisible)
                 continue;
-            if (object->Role() == ObjectRole::TrueType && column > 1 && data && !data->eof())
+            if (column > 1 && data && !data->eof() && GraphicPerRecord(family, *object))
                 object->RefreshFromDatabase();
             const QByteArray bytes = g_builders.graphic(family, *object, call);
             if (!bytes.isEmpty())
@@ -154,10 +167,11 @@ void RunGraphicsPrePass(TLabel& label, PrintState& state, PrinterFamily family)
     }
     if (haveRecord && moved) {
         data->gotoBookmark(start);
-        // The TrueType texts hold the last column's values now; the job's
-        // first column (and the log) need the current record's.
+        // The TrueType texts (and graphic barcodes) hold the last column's
+        // values now; the job's first column (and the log) need the current
+        // record's.
         for (const auto& object : label.Objects())
-            if (object->Role() == ObjectRole::TrueType)
+            if (GraphicPerRecord(family, *object))
                 object->RefreshFromDatabase();
     }
 }

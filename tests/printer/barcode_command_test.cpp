@@ -83,8 +83,9 @@ TEST_F(BarcodeCommandTest, EveryFamilyWritesItsTemplate)
          "1z24000" "00180039" "F2001005ABC\r\n"},
         {"dpl datamatrix", kDpl, bcDatamatrix, "XYZ", [](TBarCode& b) { b.ThickBar = 3; },
          "1Wc23000" "00180039" "XYZ\r\n"},
+        // A wide bar as narrow as the narrow one cannot be read: 3 narrow.
         {"dpl itf14 one identifier", kDpl, bcITF14, "12345678901231", [](TBarCode& b) { b.HumanReadable = false; },
-         "1L22100" "00180039" "1234567890123\r\n"},
+         "1L62100" "00180039" "1234567890123\r\n"},
         {"dpl counter", kDpl, bc128, "A001", Counter, "1E22092" "00180039" "BA005\r\n" "+01\r\n", "A005", 1},
         {"dpl counter down, blank pad", kDpl, bc128, "A001",
          [](TBarCode& b) { b.IsNumerator = true; b.FillingZero.clear(); },
@@ -96,8 +97,6 @@ TEST_F(BarcodeCommandTest, EveryFamilyWritesItsTemplate)
          "\033%0\033V0160\033H0080" "\033B402203" "9638507"},
         {"sato counter", kSato, bc128, "A001", Counter,
          "\033%0\033V0160\033H0080" "\033F0001+0003,04" "\033BG02203" "A001", "A001", 3},
-        {"sato upca has no command", kSato, bcUPCA, "03600029145", {},
-         "\033%0\033V0160\033H0080" "036000291452"},
         // TSC
         {"tsc 128", kTsc, bc128, "ABC", {}, "BARCODE 80,160,\"128\",186,1,0,2,2,\"ABC\"\r\n"},
         {"tsc ean13 stored value", kTsc, bcEAN13, "590123412345", {},
@@ -110,28 +109,34 @@ TEST_F(BarcodeCommandTest, EveryFamilyWritesItsTemplate)
         {"tsc counter", kTsc, bc128, "A001", Counter,
          "SET COUNTER @0 1\r\n@0=\"A001\"\r\nBARCODE 80,160,\"128\",186,1,0,2,2,@0\r\n", "A001", 1},
         {"tsc pdf417 at its position", kTsc, bcPDF417, "ABC", {}, "PDF417 80,160,300,600,0,E1,W1,H4,\"ABC\"\r\n"},
-        {"tsc ean2 has no type", kTsc, bcEAN2, "12", {}, "BARCODE 80,160,\"12\"\r\n"},
         // ZPL
         {"zpl 128 subset A", kZpl, bc128, "ABC", [](TBarCode& b) { b.Subset128 = ssA; },
          "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^FD>9ABC^FS\r\n"},
         {"zpl ean13 no line", kZpl, bcEAN13, "590123412345", [](TBarCode& b) { b.HumanReadable = false; },
          "^BY2^FO80,160\r\n^BEN,203,N,N\r\n^FD5901234123457^FS\r\n"},
-        {"zpl pdf417 full height", kZpl, bcPDF417, "ABC", {}, "^BY2^FO80,160\r\n^BFN,203,0\r\n^FDABC^FS\r\n"},
+        // PDF417 (not Micro-PDF417): the rows the program draws share the
+        // height, 5 rows of 40 dots for "ABC".
+        {"zpl pdf417 rows share the height", kZpl, bcPDF417, "ABC", {},
+         "^BY2^FO80,160\r\n^B7N,40,0,,,N\r\n^FDABC^FS\r\n"},
         {"zpl 2of5 check", kZpl, bc2of5Sum, "1234", {}, "^BY2^FO80,160\r\n^B2N,186,Y,N,Y\r\n^FD1234^FS\r\n"},
+        // ">" starts an invocation code: the character itself is "><". A
+        // subset C value with a letter switches to B for it (">6"), as the
+        // program's own symbol does.
+        {"zpl 128 greater-than", kZpl, bc128, "A>B", {}, "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^FDA><B^FS\r\n"},
+        {"zpl 128 subset C then a letter", kZpl, bc128, "12X", [](TBarCode& b) { b.Subset128 = ssC; },
+         "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^FD>;12>6X^FS\r\n"},
         {"zpl counter subset C", kZpl, bc128, "0001", [](TBarCode& b) { b.IsNumerator = true; b.Subset128 = ssC; },
          "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^SN>;0001,1,Y^FS\r\n", "0001", 1},
-        {"zpl gs1 has no command", kZpl, bcEAN128, "(01)05901234123457", {},
-         "^BY2^FO80,160\r\n\r\n^FD(01)05901234123457^FS\r\n"},
+        {"zpl gs1: FNC1 and the element string in subset C", kZpl, bcEAN128, "(01)05901234123457", {},
+         "^BY2^FO80,160\r\n^BCN,186,Y,N,N,N\r\n^FD>;>80105901234123457^FS\r\n"},
         // EPL
         {"epl ean13", kEpl, bcEAN13, "590123412345", {}, "B80,160,0,E30,2,2,182,B,\"590123412345\"\r\n"},
+        // The automatic mode picks the subsets: the subset letter is no data.
         {"epl 128 subset C", kEpl, bc128, "123456", [](TBarCode& b) { b.Subset128 = ssC; b.HumanReadable = false; },
-         "B80,160,0,1,2,2,203,N,\"C123456\"\r\n"},
-        {"epl gs1 stored value, printer line", kEpl, bcEAN128, "(01)05901234123457", {},
-         "B80,160,0,1,2,2,171,B,\"(01)05901234123457\"\r\n"},
-        {"epl counter", kEpl, bc128, "A001", Counter, "C0,5,N,+1,\"\"\nB80,160,0,1,2,2,183,B,C0\r\n", "A001", 1},
-        {"epl pdf417 no code", kEpl, bcPDF417, "ABC", {}, "B80,160,0,,2,2,203,B,\"ABC\"\r\n"},
+         "B80,160,0,1,2,2,203,N,\"123456\"\r\n"},
+        {"epl counter", kEpl, bc128, "A001", Counter, "C0,4,N,+1,\"\"\nB80,160,0,1,2,2,183,B,C0\r\n", "A001", 1},
         {"epl box lower than the line", kEpl, bc128, "ABC", [](TBarCode& b) { b.SetHeightMM(20); },
-         "B80,160,0,1,2,2,0,B,\"BABC\"\r\n"},
+         "B80,160,0,1,2,2,0,B,\"ABC\"\r\n"},
     };
     for (const CommandCase& c : cases)
         EXPECT_EQ(Run(c), c.expected) << c.name;
@@ -156,19 +161,22 @@ TEST_F(BarcodeCommandTest, Code39WideBarFollowsTheSettingsRatio)
 
 TEST_F(BarcodeCommandTest, Gs1OnDplPrintsItsValueAndATextRecord)
 {
-    // The text strip: 30 - 3 tenths at the foot of the box, 18 characters
-    // at 14.15 = 255 wide, centred on the 0.5-mm box and kept on the label
-    // (left 0), so row 18 and column 0.
+    // The symbol holds FNC1 ("&G") and the element string in subset C, not
+    // the parentheses. Start C, FNC1, 8 digit pairs, check, stop: 134
+    // modules of 2 dots, a box of 335 tenths. The text strip: 30 - 3 tenths
+    // at the foot of the box, 18 characters at 14.15 = 255 wide, centred on
+    // the box: left 100 + (335 - 255) / 2 = 140, column 55 (0.01").
     EXPECT_EQ(Run({"gs1", kDpl, bcEAN128, "(01)05901234123457", {}, ""}),
-              QByteArray("1e22088" "00180039" "(01)05901234123457\r\n"
-                         "1911002" "00180000" "(01)05901234123457\r\n"));
-    // Thicker modules: allowance 36, size 003.
+              QByteArray("1e22088" "00180039" "C&G0105901234123457\r\n"
+                         "1911002" "00180055" "(01)05901234123457\r\n"));
+    // Thicker modules: allowance 36, size 003; 18 characters at 16.9 = 304
+    // wide on the same box: left 115, column 45.
     EXPECT_EQ(Run({"gs1 thick", kDpl, bcEAN128, "[01]05901234123457", [](TBarCode& b) { b.ThinBar = 3; }, ""}),
-              QByteArray("1e23086" "00180039" "[01]05901234123457\r\n"
-                         "1911003" "00180000" "(01)05901234123457\r\n"));
+              QByteArray("1e23086" "00180039" "C&G0105901234123457\r\n"
+                         "1911003" "00180045" "(01)05901234123457\r\n"));
     // Without the line: one record, still with the value.
     EXPECT_EQ(Run({"gs1 no line", kDpl, bcEAN128, "(01)05901234123457", [](TBarCode& b) { b.HumanReadable = false; }, ""}),
-              QByteArray("1e22100" "00180039" "(01)05901234123457\r\n"));
+              QByteArray("1e22100" "00180039" "C&G0105901234123457\r\n"));
 }
 
 TEST_F(BarcodeCommandTest, FastDatabaseRecordsPadTheFieldThenOnlyUpdateIt)

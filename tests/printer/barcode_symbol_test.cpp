@@ -14,14 +14,11 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
-#if __has_include(<ZXing/ReadBarcode.h>)
-#define TAGORA_HAVE_ZXING 1
-#define ZX_USE_UTF8 1  // text() as UTF-8
-#include <ZXing/ReadBarcode.h>
-#endif
+#include "barcode_decode.h"
 
 namespace {
 
@@ -105,39 +102,6 @@ QImage DriverImage(TBarCode& b, const TLabel& label)
     return image;
 }
 
-#ifdef TAGORA_HAVE_ZXING
-ZXing::BarcodeFormat FormatOf(int kind)
-{
-    using F = ZXing::BarcodeFormat;
-    switch (kind) {
-    case bcEAN13:
-    case bcEAN13Var: return F::EAN13;
-    case bcEAN8: return F::EAN8;
-    case bcUPCA: return F::UPCA;
-    case bc3of9: return F::Code39;
-    case bc93: return F::Code93;
-    case bc128:
-    case bcEAN128: return F::Code128;
-    case bcCodabar: return F::Codabar;
-    case bcPDF417: return F::PDF417;
-    case bcDatamatrix: return F::DataMatrix;
-    default: return F::ITF;
-    }
-}
-
-std::string Decode(const QImage& source, int kind)
-{
-    const QImage image = source.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(FormatOf(kind));
-    hints.setTryHarder(true);
-    hints.setReturnCodabarStartEnd(true);
-    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
-                                int(image.bytesPerLine()));
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? r.text() : std::string("<not read>");
-}
-#endif
 
 TEST_F(BarcodeSymbolTest, ScreenSymbolsScanBackToTheirValues)
 {
@@ -175,6 +139,41 @@ TEST_F(BarcodeSymbolTest, DriverCanvasSymbolsScan)
         EXPECT_EQ(Decode(DriverImage(*b, label), c.kind), c.decoded) << c.name;
     }
 #endif
+}
+
+TEST_F(BarcodeSymbolTest, DriverSymbolsTakeWholeDotsPerModule)
+{
+    // Objects at the size they give themselves. Codabar used to be squeezed
+    // to 1.5 dots per narrow element, GS1-128 to no width at all: every
+    // module is a whole number of dots on the 300-dpi page now, and each
+    // symbol scans from it.
+    for (const SymbolCase& c : {kSymbols[6], kSymbols[13], kSymbols[14], kSymbols[17], kSymbols[4]}) {
+        auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+        b->SetBoundsMM(50, 50, 300, 200);
+        b->SetKind(c.kind);
+        b->SetText(c.value);
+        const QImage page = DriverImage(*b, label);
+        const std::vector<int> runs = Runs(page, int(100 / (254.0 / 300)));
+        ASSERT_FALSE(runs.empty()) << c.name;
+        const int dots = *std::min_element(runs.begin(), runs.end());
+        EXPECT_GE(dots, 1) << c.name;
+        EXPECT_EQ(runs, ModuleRuns(EncodeSymbol({c.kind, b->SymbolValue(), b->Subset128}), 0, dots)) << c.name;
+#ifdef TAGORA_HAVE_ZXING
+        EXPECT_EQ(Decode(page, c.kind), c.decoded) << c.name;
+#endif
+        label.Remove(b);
+    }
+    // Turned upside down, on whole dots all the same.
+    auto* b = static_cast<TBarCode*>(label.Add(std::make_unique<TBarCode>(&label)));
+    b->SetBoundsMM(50, 50, 300, 200);
+    b->Orientation = 3;
+    b->SetKind(bcCodabar);
+    b->SetText("A123456B");
+    std::vector<int> runs = Runs(DriverImage(*b, label), int(200 / (254.0 / 300)));
+    std::reverse(runs.begin(), runs.end());
+    ASSERT_FALSE(runs.empty());
+    const int dots = *std::min_element(runs.begin(), runs.end());
+    EXPECT_EQ(runs, ModuleRuns(EncodeSymbol({bcCodabar, "A123456B"}), 0, dots));
 }
 
 TEST_F(BarcodeSymbolTest, PdfFromTheDriverPathScans)
@@ -220,6 +219,21 @@ TEST_F(BarcodeSymbolTest, Code128IsBuiltFromTheProgramsCodewords)
     for (int c = m.columns - 13; c < m.columns; ++c)
         stop += m.at(0, c) ? '1' : '0';
     EXPECT_EQ(stop, "1100011101011");  // 2331112
+}
+
+TEST_F(BarcodeSymbolTest, Gs1IsTheSymbolThePrintersGet)
+{
+    // Start C, FNC1, the element strings (FNC1 after the field of varying
+    // length), the identifiers in parentheses on the interpretation line.
+    const SymbolModules m = EncodeSymbol({bcEAN128, "[10]AB1[21]77"});
+    EXPECT_EQ(m.readable, "(10)AB1(21)77");
+    // Start C, FNC1, 10, code B, A, B, 1, FNC1, 2, 1, 7, 7, check, stop.
+    const Code128Encoding e = EncodeCode128("&G10AB1&G2177", ssC);
+    EXPECT_EQ(e.codewords.size(), 14u);
+    EXPECT_EQ(m.columns, 14 * 11 + 2);
+    EXPECT_EQ(Gs1EscapedValue("(10)AB1(21)77"), "&G10AB1&G2177");
+    EXPECT_EQ(Gs1EscapedValue("(01)05901234123457(21)77"), "&G0105901234123457" "2177");
+    EXPECT_EQ(Gs1EscapedValue("0105901234123457"), "&G0105901234123457");
 }
 
 TEST_F(BarcodeSymbolTest, NothingIsDrawnWithoutAValueExceptEan13)

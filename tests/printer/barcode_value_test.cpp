@@ -2,6 +2,7 @@
 // variable-measure and composed values, sizing and copying. Expected check
 // digits were worked out by hand from the published weightings.
 #include "core/errors.h"
+#include "core/rounding.h"
 #include "data/memory_dataset.h"
 #include "model/date_format.h"
 #include "model/label.h"
@@ -9,6 +10,7 @@
 #include "model/barcode.h"
 #include "model/barcode_kinds.h"
 #include "model/barcode_modules.h"
+#include "model/barcode_symbol.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +159,29 @@ TEST_F(BarcodeTest, PlainBarcodeKeepsItsValueWhenRecomputed)
     b->RecomputeFromSources();
     EXPECT_EQ(b->StoredText(), "XYZ");
     EXPECT_FALSE(b->Invisible);
+
+    // A variable-measure barcode whose value was typed in has no measured
+    // value to compose: it keeps the value (it used to print empty).
+    struct Case {
+        const char* name;
+        QStringList sources;
+        QStringList separators;
+    } cases[] = {
+        {"nothing to compose from", {}, {}},
+        {"no sources", {}, {"221234"}},
+        {"the none word", {TThermalObject::NoneWord()}, {"221234"}},
+        {"a source that is gone", {"Scale"}, {"221234"}},
+        {"itself", {"Typed"}, {"221234"}},
+    };
+    for (const Case& c : cases) {
+        TBarCode* typed = Add(bcEAN13Var, "Typed");
+        typed->Sources = c.sources;
+        typed->Separators = c.separators;
+        typed->SetText("221234101234");
+        typed->RecomputeFromSources();
+        EXPECT_EQ(typed->StoredText(), "2212341012347") << c.name;
+        label.Remove(typed);
+    }
 }
 
 TEST_F(BarcodeTest, Code128SizingCountsSymbolCharactersNotLetters)
@@ -167,6 +192,31 @@ TEST_F(BarcodeTest, Code128SizingCountsSymbolCharactersNotLetters)
     EXPECT_EQ(e.readable, "123456");
     EXPECT_EQ(Code128ModuleCount("12&D3456", ssB), 90);
     EXPECT_EQ(EncodeCode128("&G01&E9", ssC).codewords[1], 102);
+}
+
+TEST_F(BarcodeTest, Gs1AndCodabarSizeThemselvesFromTheirSymbol)
+{
+    // GS1-128 used to count no modules (a box of nothing) and Codabar fewer
+    // than its wide elements take: both now measure their symbol, as Code
+    // 128 does.
+    label.Printer = 35;  // 203 dpi: a dot is 254/203 tenths
+    struct Case {
+        TBarcodes kind;
+        const char* value;
+        int modules;
+    } cases[] = {
+        // Start C, FNC1, 8 digit pairs, check: 11 each, stop 13.
+        {bcEAN128, "(01)05901234123457", 11 * 11 + 13},
+        {bcEAN128, "&G0105901234123457", 11 * 11 + 13},
+        {bcCodabar, "A123456B", EncodeSymbol({bcCodabar, "A123456B"}).columns},
+    };
+    for (const Case& c : cases) {
+        TBarCode* b = Add(c.kind);
+        b->SetText(c.value);
+        EXPECT_DOUBLE_EQ(b->ModuleWidth(), c.modules * 254.0 / 203) << c.value;
+        EXPECT_EQ(b->WidthMM, RoundHalfEven(b->ThinBar * c.modules * 254.0 / 203)) << c.value;
+    }
+    EXPECT_GT(EncodeSymbol({bcCodabar, "A123456B"}).columns, 7 * 8 + 14);
 }
 
 TEST_F(BarcodeTest, FitWidthChoosesTheNearestMultiplier)
