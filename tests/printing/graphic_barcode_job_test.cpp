@@ -80,7 +80,7 @@ TEST_F(GraphicBarcodeJobTest, APrinterThatPrintsTheKindCountsItself)
         TBarcodes kind;
         bool labelByLabel;
     } cases[] = {
-        {38, bc128, false},       // EPL Code 128: the printer's counter
+        {38, bc128, true},        // EPL: the program counts (a direct job cannot give the start value)
         {35, bcDatamatrix, false},  // ZPL has Data Matrix
         {24, bcCodabar, true},    // TSC: a graphic
         {3, bcEAN2, true},        // Sato: a graphic
