@@ -131,7 +131,11 @@ void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, c
     if (!convertible)
         throw TagoraError(QStringLiteral("Nieznane kodowanie pliku %1.").arg(path));
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.constData(), size_t(text.size()));
+    // An element whose whole text is blanks holds a value (a space
+    // separator, a space pad character); indentation between elements is
+    // not a value and is still dropped.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
     const pugi::xml_node root = doc.child("nvxLABEL");
     if (!parsed || !root)
         throw TagoraError(QStringLiteral("Plik %1 nie jest plikiem etykiety XML (%2).")
