@@ -17,12 +17,19 @@ namespace {
 
 constexpr int kWriterVersion = 132;
 
-// round(version × 100), refusing what no label file holds.
+// The versions of the record format: 1.00 up to the writer's own.
+constexpr int kFirstVersion = 100;
+
+// round(version × 100), refusing what no label file holds: the first bytes
+// of any other file (a version-0 label included) would otherwise steer the
+// reading through fields that are not there.
 int VersionCode(double version)
 {
-    if (!std::isfinite(version) || version < 0.0 || version > 100.0)
-        throw TagoraError(QStringLiteral("To nie jest plik etykiety."));
-    return RoundHalfEven(version * 100.0);
+    const int v = std::isfinite(version) && version >= 0.0 && version <= 100.0 ? RoundHalfEven(version * 100.0) : -1;
+    if (v < kFirstVersion || v > kWriterVersion)
+        throw TagoraError(QStringLiteral("To nie jest plik etykiety (brak numeru wersji od 1,00 do 1,32 na "
+                                         "początku pliku; etykiety z pierwszej wersji programu się importuje)."));
+    return v;
 }
 
 }  // namespace
