@@ -1,6 +1,7 @@
 // Label files as the command line meets them: damaged or foreign files, and
 // what a print leaves in the file it printed from.
 #include "core/ini_file.h"
+#include "model/barcode.h"
 #include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/label_file.h"
@@ -126,6 +127,99 @@ TEST_F(LabelFileRunTest, DamagedOrForeignFilesPrintNothing)
             EXPECT_TRUE(ReadAll(portPath).isEmpty()) << c.what;
             EXPECT_EQ(ReadAll(path), c.bytes) << c.what;
         }
+    }
+}
+
+// The cutting choice of the settings file holds for unattended prints too.
+TEST_F(LabelFileRunTest, CommandLinePrintsCutAsTheSettingsSay)
+{
+    const QString path = home.file(QStringLiteral("box.tgl"));
+    WriteAll(path, WriteLabelRecord(*MakeLabel()));
+    struct Case {
+        const char* cutting;
+        const char* cutNumber;
+        QByteArray count;  // the DPL cut count line
+        bool cutAfterJob;
+    };
+    const Case cases[] = {
+        {"Off", "5", ":0001\r\n", false},
+        {"After job", "5", ":9999\r\n", true},
+        {"After labels", "5", ":0005\r\n", false},
+        {"After labels", "0", ":0001\r\n", false},  // a count below one cuts every label
+    };
+    for (const Case& c : cases) {
+        TIniFile ini = TIniFile::Program();
+        ini.WriteString(QStringLiteral("Label"), QStringLiteral("Cutting"), QString::fromLatin1(c.cutting));
+        ini.WriteString(QStringLiteral("Label"), QStringLiteral("CutNumber"), QString::fromLatin1(c.cutNumber));
+        for (const QStringList& arguments :
+             {QStringList{path + QStringLiteral(";D;2;x")}, QStringList{QStringLiteral("--print"), path}}) {
+            QFile::remove(portPath);
+            const TagoraRun run = RunTagora(arguments, home.path());
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0) << c.cutting << ": " << run.err.toStdString();
+            const QByteArray job = ReadAll(portPath);
+            EXPECT_TRUE(job.contains(c.count)) << c.cutting << " " << arguments.join(' ').toStdString();
+            EXPECT_EQ(job.endsWith("E\r\n\x02o\r"), c.cutAfterJob) << c.cutting;
+        }
+    }
+}
+
+// The file a print wrote its counters back to is the file it read, with
+// the counters' values changed and nothing else: not the port the settings
+// chose for this run, not the object numbers the reader repairs, not the
+// cutter offset it reads 0 as, not what the reader skips or reads blank.
+TEST_F(LabelFileRunTest, WritingCountersBackChangesOnlyTheirValues)
+{
+    std::unique_ptr<TLabel> label = MakeLabel();
+    label->Port.Name = QStringLiteral("COM7:");  // the settings' port prints this run
+    label->CutterOffset = 0;
+    for (const auto& o : label->Objects())
+        o->ID = 3;  // the reader numbers them anew
+    label->SaveToLog.DividingChar = QStringLiteral(" ");
+    static_cast<TNumerator*>(label->FindObject(QStringLiteral("Licznik")))->FillingZero = QStringLiteral(" ");
+    label->FindObject(QStringLiteral("Opis"))->SetText(QStringLiteral("  "));
+    auto* code = static_cast<TBarCode*>(label->Add(std::make_unique<TBarCode>(label.get())));
+    code->ObjectName = QStringLiteral("Kod");
+    code->SetKind(bc128);
+    code->SetBoundsMM(30, 200, 300, 100);
+    code->SetText(QStringLiteral("000010"));
+    code->IsNumerator = true;
+    code->Step = 1;
+    code->SaveValue = true;
+
+    auto utf16 = [](const char* text) {
+        QByteArray bytes;
+        for (const char* c = text; *c; ++c)
+            bytes += QByteArray(1, *c) + '\0';
+        return bytes;
+    };
+    QByteArray xml = WriteLabelXml(*label);
+    xml.replace("<Native>", "<Extra>kept as it stands</Extra>\n  <Native>");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray counterBefore, counterAfter, codeBefore, codeAfter;
+    };
+    const Case cases[] = {
+        {"box.tgl", WriteLabelRecord(*label), utf16("000001"), utf16("000004"), utf16("B000010"),
+         utf16("B000013")},
+        {"box.xml", xml, "<Text>000001</Text>", "<Text>000004</Text>", "<Text>B000010</Text>",
+         "<Text>B000013</Text>"},
+    };
+    for (const Case& c : cases) {
+        const QString path = home.file(QString::fromLatin1(c.name));
+        WriteAll(path, c.bytes);
+        ASSERT_EQ(c.bytes.count(c.counterBefore), 1) << c.name;
+        ASSERT_EQ(c.bytes.count(c.codeBefore), 1) << c.name;
+        const TagoraRun run = RunTagora({path + QStringLiteral(";D;3;new product")}, home.path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err.toStdString();
+        const QByteArray job = ReadAll(portPath);
+        EXPECT_TRUE(job.contains("new product")) << c.name;
+        EXPECT_TRUE(job.contains("000001")) << c.name;
+        QByteArray expected = c.bytes;
+        expected.replace(c.counterBefore, c.counterAfter).replace(c.codeBefore, c.codeAfter);
+        EXPECT_EQ(ReadAll(path), expected) << c.name;
     }
 }
 
