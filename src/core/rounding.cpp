@@ -97,12 +97,10 @@ std::string RoundDecimal(double value, int significant, int decimals)
         size_t i = kept.size();
         while (i > 0 && kept[i - 1] == '9')
             kept[--i] = '0';
-        if (i == 0) {
+        if (i == 0)
             kept.insert(0, 1, '1');
-            ++point;
-        } else {
+        else
             ++kept[i - 1];
-        }
     }
     std::string whole = kept.substr(0, kept.size() - size_t(decimals));
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
