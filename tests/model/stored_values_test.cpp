@@ -2,6 +2,7 @@
 // rest of the file left as it was.
 #include "core/code_page.h"
 #include "core/errors.h"
+#include "model/binary_stream.h"
 #include "model/label.h"
 #include "model/label_file.h"
 #include "model/numerator.h"
@@ -71,6 +72,72 @@ TEST_F(StoredValuesTest, RecordFileChangesInTheValuesOnly)
     ASSERT_EQ(before.count(stored(QStringLiteral("A-01"))), 1);
     expected.replace(stored(QStringLiteral("0099")), stored(QStringLiteral("1000 & ż")))
         .replace(stored(QStringLiteral("A-01")), stored(QStringLiteral("A-02")));
+    EXPECT_EQ(after, expected);
+}
+
+// Files from before 1.29 store values as single-byte strings; the new
+// value is stored the same way.
+TEST_F(StoredValuesTest, OlderRecordFileKeepsItsOwnLayout)
+{
+    counter->SetText(QStringLiteral("0099"));
+    BinaryWriter w;
+    w.float64(1.27);
+    w.byte(0);
+    w.int32(600);
+    w.int32(400);
+    w.float64(1.0);
+    w.int32(15);
+    w.int32('3');  // speed character
+    w.int32(1);
+    w.byte(0);
+    w.int32(0);
+    w.int32(263);
+    w.byte(0);
+    w.int32(1);
+    for (int i = 0; i < 3; ++i)  // column gap and shift, direction
+        w.int32(0);
+    w.string("");  // database
+    w.string("");  // table
+    w.boolean(false);
+    w.string("");
+    w.boolean(false);
+    w.byte(5);  // printer
+    w.int32(5);
+    w.string("LPT1:");
+    w.boolean(false);  // read-only, then weighing
+    w.boolean(false);
+    w.int32(1);
+    w.boolean(false);
+    w.boolean(false);
+    w.string("");
+    w.boolean(false);
+    w.float64(0);
+    w.float64(0);
+    w.boolean(false);
+    w.int32(1);  // dot sizes
+    w.int32(1);
+    w.boolean(false);  // native
+    w.boolean(false);  // print log
+    w.boolean(false);
+    w.string("");
+    w.boolean(false);
+    w.string("");
+    w.string(";");
+    w.string("");
+    w.int32(0);
+    for (const auto& o : label.Objects()) {
+        w.byte(o->Type);
+        o->WriteBinary(w, 127);
+    }
+    const QByteArray before = w.data();
+    const QString path = home.file(QStringLiteral("old.tgl"));
+    ASSERT_EQ(ReadBack(before, path), (QStringList{QStringLiteral("Żółw & <syn>"), QStringLiteral("0099"),
+                                                   QStringLiteral("A-01")}));
+    const QByteArray after =
+        ReplaceStoredValues(before, path, {{1, QStringLiteral("1000 ż")}, {2, QStringLiteral("A-02")}});
+    QByteArray expected = before;
+    expected.replace(QByteArray("\x04\0\0\0" "0099", 8), QByteArray("\x06\0\0\0" "1000 \xBF", 10))
+        .replace(QByteArray("\x04\0\0\0" "A-01", 8), QByteArray("\x04\0\0\0" "A-02", 8));
     EXPECT_EQ(after, expected);
 }
 
