@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "editor/main_form.h"
 #include "editor/qt_prompter.h"
+#include "model/label_load.h"
 #include "printing/parameter_apply.h"
 #include "printing/parameter_line.h"
 #include "printing/batch_print.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv)
     QString settingsError;
     if (!WriteFactoryModelSections(&settingsError))
         Print(stderr, QStringLiteral("tagora: the settings file could not be written: %1\n").arg(settingsError));
+    // Nobody is there to judge half a label: a damaged file prints nothing.
+    SetStrictLabelReading(true);
     auto prompter = std::make_shared<HiddenModePrompter>();
     InstallPrompter(prompter);
     // The print state of this run, owned here and handed down.

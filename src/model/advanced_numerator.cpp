@@ -2,6 +2,7 @@
 
 #include "core/lenient_number.h"
 #include "core/prompter.h"
+#include "core/rounding.h"
 #include "model/binary_stream.h"
 #include "model/check_letters.h"
 #include "model/label.h"
@@ -25,12 +26,7 @@ QString FormatArithmeticResult(double value, int digits)
     if (!std::isfinite(value))
         return QString();
     digits = std::clamp(digits, 0, kMaxDecimals);
-    const double rounded = QString::number(value, 'g', kSignificantDigits).toDouble();
-    QString text = QString::number(rounded, 'f', digits);
-    // A negative value that rounds to nothing is written without its sign.
-    if (text.startsWith(u'-') && text.count(u'0') + text.count(u'.') == text.size() - 1)
-        text.remove(0, 1);
-    return text.replace(u'.', u',');
+    return QString::fromStdString(RoundDecimal(value, kSignificantDigits, digits)).replace(u'.', u',');
 }
 
 TAdvancedNumerator::TAdvancedNumerator(TLabel* label) : TNumerator(label, otAdvancedNumerator) {}

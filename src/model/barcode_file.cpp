@@ -124,7 +124,9 @@ void TBarCode::ReadOwnBinary(BinaryReader& in, int version)
     // Kinds this program does not know are read as EAN-13 rather than
     // letting an out-of-range value reach the command tables.
     Kind = kind < kBarcodeKindCount ? TBarcodes(kind) : bcEAN13;
+    const qsizetype valueAt = in.pos();
     const QString text = version < kWideTextVersion ? in.string() : ReadWideString(in);
+    in.markValue(valueAt);
     ThickBar = in.int32();
     ThinBar = in.int32();
     KeepBarWidthsSane(ThinBar, ThickBar);
@@ -140,10 +142,12 @@ void TBarCode::WriteBinary(BinaryWriter& out, int version) const
 {
     WriteBinaryBase(out, version);
     out.byte(Kind);
+    const qsizetype valueAt = out.size();
     if (version < kWideTextVersion)
         out.string(EncodedFileText());
     else
         WriteWideString(out, EncodedFileText());
+    out.markValue(valueAt);
     out.int32(ThickBar);
     out.int32(ThinBar);
     out.boolean(HumanReadable);

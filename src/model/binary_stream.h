@@ -8,6 +8,15 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
+
+// Where an object's value lies in its record, length included: a saved
+// counter's new value replaces exactly these bytes of a label file.
+struct ValueSpan {
+    qsizetype from = -1;
+    qsizetype to = -1;
+    bool found() const { return from >= 0; }
+};
 
 class BinaryReader {
 public:
@@ -28,10 +37,16 @@ public:
     // `minItemSize` bytes).
     int32_t count(int minItemSize = 1);
 
+    // An object reader notes that its value began at `from` and ends here;
+    // TakeValue() hands the last note over once.
+    void markValue(qsizetype from) { m_value = {from, m_pos}; }
+    ValueSpan takeValue() { return std::exchange(m_value, ValueSpan()); }
+
 private:
     void need(qsizetype n) const;
     QByteArray m_data;
     qsizetype m_pos = 0;
+    ValueSpan m_value;
 };
 
 class BinaryWriter {
@@ -44,7 +59,14 @@ public:
     void float64(double v);
     void string(const QString& s);
     void bytes(const QByteArray& b) { m_data.append(b); }
+    qsizetype size() const { return m_data.size(); }
+
+    // The same note for the writer: the bytes a value is stored as.
+    void markValue(qsizetype from) { m_value = {from, m_data.size()}; }
+    QByteArray value() const { return m_value.found() ? m_data.mid(m_value.from, m_value.to - m_value.from) : QByteArray(); }
+    bool hasValue() const { return m_value.found(); }
 
 private:
     QByteArray m_data;
+    ValueSpan m_value;
 };

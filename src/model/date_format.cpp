@@ -27,7 +27,6 @@ constexpr std::array<const char16_t*, 7> kShortDayNames = {
     u"N", u"Pn", u"Wt", u"Śr", u"Cz", u"Pt", u"So",
 };
 
-constexpr int64_t kMsPerDay = 86'400'000;
 
 QString Padded(int value, int width)
 {
@@ -258,7 +257,9 @@ DateFormatResult FormatDateWithOffset(const QString& format, char kind, int offs
     DateFormatResult r;
     const QString rewritten = RewriteDateFormat(format, now.date());
     switch (kind) {
-    case 'd': r.date = now.addMSecs(int64_t(offset) * kMsPerDay); break;
+    // Calendar days in local time: across a change of the clocks a day is
+    // 23 or 25 hours, and the wall-clock time stays where it was.
+    case 'd': r.date = now.addDays(offset); break;
     case 'm': r.date = now.addMonths(offset); break;
     case 'r':
         // Beyond a few thousand years the result leaves the valid range anyway.

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 class TLabel;
@@ -40,3 +41,14 @@ QByteArray WriteLabelXml(const TLabel& label);
 
 // True for a path whose name ends in ".XML" (any case).
 bool IsXmlLabelPath(const QString& path);
+
+// New stored values of objects, by position in label order.
+using StoredValues = std::map<size_t, QString>;
+// The label file `bytes` (read from `path`, XML for ".XML" names) with the
+// stored values of the given objects in place of the old ones, each written
+// the way the file's own version stores it, and not one other byte changed:
+// what a print keeps in the file it printed from. Throws TagoraError when
+// an object or its value is not where the program reads it.
+QByteArray ReplaceStoredValues(const QByteArray& bytes, const QString& path, const StoredValues& values);
+QByteArray ReplaceStoredValuesRecord(const QByteArray& bytes, const QString& path, const StoredValues& values);
+QByteArray ReplaceStoredValuesXml(const QByteArray& bytes, const QString& path, const StoredValues& values);

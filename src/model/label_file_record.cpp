@@ -12,23 +12,70 @@
 #include "model/label_load.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr int kWriterVersion = 132;
 
-// round(version × 100), refusing what no label file holds.
+// The versions of the record format: 1.00 up to the writer's own.
+constexpr int kFirstVersion = 100;
+
+// round(version × 100), refusing what no label file holds: the first bytes
+// of any other file (a version-0 label included) would otherwise steer the
+// reading through fields that are not there.
 int VersionCode(double version)
 {
-    if (!std::isfinite(version) || version < 0.0 || version > 100.0)
-        throw TagoraError(QStringLiteral("To nie jest plik etykiety."));
-    return RoundHalfEven(version * 100.0);
+    const int v = std::isfinite(version) && version >= 0.0 && version <= 100.0 ? RoundHalfEven(version * 100.0) : -1;
+    if (v < kFirstVersion || v > kWriterVersion)
+        throw TagoraError(QStringLiteral("To nie jest plik etykiety (brak numeru wersji od 1,00 do 1,32 na "
+                                         "początku pliku; etykiety z pierwszej wersji programu się importuje)."));
+    return v;
 }
+
+struct ValueSpans {
+    int version = 0;
+    std::vector<ValueSpan> objects;  // in label order
+};
+
+void ReadRecord(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create,
+                bool openDatabase, ValueSpans* spans);
 
 }  // namespace
 
 void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create,
                      bool openDatabase)
+{
+    ReadRecord(label, bytes, path, create, openDatabase, nullptr);
+}
+
+QByteArray ReplaceStoredValuesRecord(const QByteArray& bytes, const QString& path, const StoredValues& values)
+{
+    TLabel label;
+    ValueSpans spans;
+    ReadRecord(label, bytes, path, CreateObject, false, &spans);
+    QByteArray out = bytes;
+    // From the end, so that the places still to change stay where they were.
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        const size_t i = it->first;
+        const ValueSpan at = i < spans.objects.size() ? spans.objects[i] : ValueSpan();
+        if (!at.found())
+            throw TagoraError(QStringLiteral("Plik %1 nie ma wartości obiektu nr %2.").arg(path).arg(i + 1));
+        TThermalObject& object = *label.Objects()[i];
+        object.SetText(it->second);
+        BinaryWriter w;
+        object.WriteBinary(w, spans.version);
+        if (!w.hasValue())
+            throw TagoraError(QStringLiteral("Plik %1 nie ma wartości obiektu nr %2.").arg(path).arg(i + 1));
+        out.replace(at.from, at.to - at.from, w.value());
+    }
+    return out;
+}
+
+namespace {
+
+void ReadRecord(TLabel& label, const QByteArray& bytes, const QString& path, const ObjectCreator& create,
+                bool openDatabase, ValueSpans* spans)
 {
     BinaryReader in(bytes);
     label.Modified = false;
@@ -38,6 +85,8 @@ void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path
     context.openDatabase = openDatabase;
     const int v = VersionCode(in.float64());
     context.version = v;
+    if (spans)
+        spans->version = v;
 
     label.DPI = in.byte();
     // Whole millimetres before 1.10.
@@ -130,10 +179,15 @@ void ReadLabelRecord(TLabel& label, const QByteArray& bytes, const QString& path
     }
 
     ApplyLoadedHeader(label, context);
-    ReadRecordObjects(label, in, path, create,
-                      [v](TThermalObject& o, BinaryReader& r) { o.ReadBinary(r, v); });
+    ReadRecordObjects(label, in, path, create, [v, spans](TThermalObject& o, BinaryReader& r) {
+        o.ReadBinary(r, v);
+        if (spans)
+            spans->objects.push_back(r.takeValue());
+    });
     FinishLoadedLabel(label);
 }
+
+}  // namespace
 
 QByteArray WriteLabelRecord(const TLabel& label)
 {

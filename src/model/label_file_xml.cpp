@@ -8,6 +8,7 @@
 #include "core/ini_file.h"
 #include "core/prompter.h"
 #include "model/label.h"
+#include "model/thermal_object.h"
 #include "model/label_load.h"
 #include "model/xml_values.h"
 #include "settings/lang_resource.h"
@@ -16,6 +17,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <pugixml.hpp>
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -115,7 +117,107 @@ void ReadLogElements(const pugi::xml_node& group, std::vector<TLogElement>& out)
     }
 }
 
+// The element of an object's value, in `masked` (the file with every byte
+// above 127 blanked out, so that the parser converts nothing and its
+// offsets are the file's own). Null when the file has no such element.
+pugi::xml_node ValueElement(const pugi::xml_document& masked, size_t index)
+{
+    const pugi::xml_node components = masked.child("nvxLABEL").child("Components");
+    int32_t count = 0;
+    ReadInt(components, "Count", count);
+    pugi::xml_node node = components.child("Component");
+    for (size_t i = 0; i < index && node; ++i)
+        node = node.next_sibling("Component");
+    return index < size_t(std::max(count, 0)) && node ? node.child("Text") : pugi::xml_node();
+}
+
+QString EscapedXmlText(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'&')
+            out += QLatin1String("&amp;");
+        else if (c == u'<')
+            out += QLatin1String("&lt;");
+        else if (c == u'>')
+            out += QLatin1String("&gt;");
+        else if (c == u'\r')  // a bare CR would be read back as a line feed
+            out += QLatin1String("&#13;");
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
+
+QByteArray ReplaceStoredValues(const QByteArray& bytes, const QString& path, const StoredValues& values)
+{
+    return IsXmlLabelPath(path) ? ReplaceStoredValuesXml(bytes, path, values)
+                                : ReplaceStoredValuesRecord(bytes, path, values);
+}
+
+QByteArray ReplaceStoredValuesXml(const QByteArray& bytes, const QString& path, const StoredValues& values)
+{
+    const auto fail = [&](size_t i) {
+        return TagoraError(QStringLiteral("Plik %1 nie ma wartości obiektu nr %2 tam, gdzie program ją czyta.")
+                               .arg(path)
+                               .arg(i + 1));
+    };
+    // The file as the reader sees it, for the objects' own way of storing
+    // their values.
+    TLabel label;
+    ReadLabelXml(label, bytes, path, CreateObject, false);
+
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        throw TagoraError(QStringLiteral("Plik %1 jest zapisany w UTF-16; wartości liczników nie da się w nim "
+                                         "zmienić bez zapisania go na nowo.")
+                              .arg(path));
+    const QString declared = DeclaredEncoding(bytes.mid(start));
+    const QString encoding = start > 0 || declared.isEmpty() || IsUtf8Name(declared) || IsValidUtf8(bytes)
+                                 ? QStringLiteral("UTF-8")
+                                 : declared;
+    QByteArray masked = bytes.mid(start);
+    for (char& c : masked)
+        if (uchar(c) > 127)
+            c = 'x';
+    pugi::xml_document doc;
+    if (!doc.load_buffer_inplace(masked.data(), size_t(masked.size()),
+                                 pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8))
+        throw TagoraError(QStringLiteral("Plik %1 nie jest plikiem etykiety XML.").arg(path));
+
+    QByteArray out = bytes;
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        const size_t i = it->first;
+        const pugi::xml_node element = ValueElement(doc, i);
+        if (!element || i >= label.Objects().size())
+            throw fail(i);
+        // What the object itself writes there for the new value.
+        TThermalObject& object = *label.Objects()[i];
+        object.SetText(it->second);
+        pugi::xml_document written;
+        pugi::xml_node component = written.append_child("Component");
+        object.WriteXml(component);
+        const QByteArray value =
+            EncodeXmlText(EscapedXmlText(QString::fromUtf8(component.child("Text").child_value())), encoding);
+
+        // <Text>old</Text> or <Text/>; nothing but text may stand inside.
+        const qsizetype name = start + qsizetype(element.offset_debug());
+        const qsizetype close = out.indexOf('>', name);
+        if (name < 1 || out.at(name - 1) != '<' || out.mid(name, 4) != "Text" || close < 0)
+            throw fail(i);
+        if (out.at(close - 1) == '/') {
+            out.replace(name - 1, close + 1 - (name - 1), "<Text>" + value + "</Text>");
+            continue;
+        }
+        const qsizetype end = out.indexOf('<', close);
+        if (end < 0 || out.mid(end, 6) != "</Text")
+            throw fail(i);
+        out.replace(close + 1, end - close - 1, value);
+    }
+    return out;
+}
 
 bool IsXmlLabelPath(const QString& path)
 {
@@ -131,7 +233,11 @@ void ReadLabelXml(TLabel& label, const QByteArray& bytes, const QString& path, c
     if (!convertible)
         throw TagoraError(QStringLiteral("Nieznane kodowanie pliku %1.").arg(path));
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.constData(), size_t(text.size()));
+    // An element whose whole text is blanks holds a value (a space
+    // separator, a space pad character); indentation between elements is
+    // not a value and is still dropped.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
     const pugi::xml_node root = doc.child("nvxLABEL");
     if (!parsed || !root)
         throw TagoraError(QStringLiteral("Plik %1 nie jest plikiem etykiety XML (%2).")

@@ -139,8 +139,26 @@ void FinishLoadedLabel(TLabel& label)
     label.ClearModified();
 }
 
+namespace {
+
+bool g_strictReading = false;
+
+}  // namespace
+
+void SetStrictLabelReading(bool strict)
+{
+    g_strictReading = strict;
+}
+
+bool StrictLabelReading()
+{
+    return g_strictReading;
+}
+
 void ReportUnknownObjectType(int typeCode, const QString& path)
 {
+    if (g_strictReading)
+        throw TagoraError(QStringLiteral("Plik jest uszkodzony: nieznany typ obiektu %1.").arg(typeCode));
     CurrentPrompter().message(
         WarningCaption(),
         QStringLiteral("Nieznany typ obiektu %1 w pliku %2. Ten obiekt nie został wczytany.").arg(typeCode).arg(path));
@@ -161,6 +179,10 @@ void ReadRecordObjects(TLabel& label, BinaryReader& in, const QString& path, con
         const int type = in.byte();
         std::unique_ptr<TThermalObject> made = create(type, &label);
         if (!made) {
+            if (g_strictReading)
+                throw TagoraError(QStringLiteral("Plik jest uszkodzony: nieznany typ obiektu %1 (obiekt nr %2).")
+                                      .arg(type)
+                                      .arg(label.Objects().size() + 1));
             // Nothing tells how long the record of an unknown kind is.
             CurrentPrompter().message(WarningCaption(),
                                       QStringLiteral("Nieznany typ obiektu %1 w pliku %2. Dalsza część pliku "
@@ -173,6 +195,9 @@ void ReadRecordObjects(TLabel& label, BinaryReader& in, const QString& path, con
         try {
             read(*object, in);
         } catch (const TagoraError&) {
+            if (g_strictReading)
+                throw TagoraError(QStringLiteral("Plik jest uszkodzony lub niekompletny: obiekt nr %1 urywa się.")
+                                      .arg(label.Objects().size()));
             object->ShowOnCurrentSide();
             CurrentPrompter().message(WarningCaption(),
                                       QStringLiteral("Plik %1 jest uszkodzony lub niekompletny. Wczytano go do "

@@ -40,6 +40,13 @@ constexpr int kMaxLabelObjects = 10000;
 // Throws TagoraError when a label already holds kMaxLabelObjects objects.
 void CheckRoomForObject(const TLabel& label);
 
+// Unattended runs take a label whole or not at all: with strict reading on,
+// an object list that breaks off or names an unknown kind is an error
+// (TagoraError) instead of a warning after which the rest is dropped. The
+// designer leaves it off and opens what it can.
+void SetStrictLabelReading(bool strict);
+bool StrictLabelReading();
+
 // The object list of the record formats: a type code and the object's
 // record, until the end of the data. An unknown type code or a record that
 // breaks off ends the list with a message; the objects read so far stay

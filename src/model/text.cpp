@@ -219,7 +219,9 @@ void WriteWideString(BinaryWriter& out, const QString& s)
 
 void TText::ReadTextPartBinary(BinaryReader& in, int version)
 {
+    const qsizetype valueAt = in.pos();
     Text = version <= kWideTextVersion ? in.string() : ReadWideString(in);
+    in.markValue(valueAt);
     Font = TPrinterFonts(std::min<int>(in.byte(), kPrinterFontCount - 1));
     IsNumerator = in.boolean();
     Gap = in.int32();
@@ -233,10 +235,12 @@ void TText::ReadTextPartBinary(BinaryReader& in, int version)
 
 void TText::WriteTextPartBinary(BinaryWriter& out, int version) const
 {
+    const qsizetype valueAt = out.size();
     if (version <= kWideTextVersion)
         out.string(Text);
     else
         WriteWideString(out, Text);
+    out.markValue(valueAt);
     out.byte(Font);
     out.boolean(IsNumerator);
     out.int32(Gap);

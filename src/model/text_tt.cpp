@@ -227,7 +227,9 @@ void TTextTT::WriteXml(pugi::xml_node& e) const
 void TTextTT::ReadBinary(BinaryReader& in, int v)
 {
     TThermalObject::ReadBinary(in, v);
+    const qsizetype valueAt = in.pos();
     const QByteArray raw = ReadRawString(in);
+    in.markValue(valueAt);
     const uint8_t just = in.byte();
     Just = just <= tjNone ? TJust(just) : tjLeft;
     Font.Name = in.string();
@@ -257,6 +259,7 @@ void TTextTT::WriteBinary(BinaryWriter& out, int v) const
 {
     TThermalObject::WriteBinary(out, v);
     const QString text = GetText();
+    const qsizetype valueAt = out.size();
     if (v <= 128) {
         const QByteArray bytes = EncodeCodePage(text, CodePageOfCharset(Font.Charset));
         out.int32(int32_t(bytes.size()));
@@ -270,6 +273,7 @@ void TTextTT::WriteBinary(BinaryWriter& out, int v) const
         out.int32(int32_t(utf16.size()));
         out.bytes(utf16);
     }
+    out.markValue(valueAt);
     out.byte(Just);
     out.string(Font.Name);
     out.int32(Font.Size);

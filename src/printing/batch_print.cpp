@@ -105,6 +105,7 @@ public:
         m_label = OpenLabel(m_options);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
+        ApplyCuttingSettings(TIniFile::Program(), *m_label);
         if (!m_options.data.isEmpty())
             BindData(*m_label, m_options.data);
         if (HasDatabase(*m_label) && !m_label->Data())

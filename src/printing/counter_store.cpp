@@ -88,6 +88,7 @@ bool SavedCounterStore::Open(QString* error)
     m_stored = ReadStoredLabel(path, bytes, error);
     if (!m_stored)
         return false;
+    m_bytes = bytes;
     const auto& now = m_printed.Objects();
     const auto& then = m_stored->Objects();
     bool same = now.size() == then.size();
@@ -187,22 +188,20 @@ bool SavedCounterStore::Write(const Values& values, QString* error)
         *error = QStringLiteral("%1 was not read back").arg(path);
         return false;
     }
-    const auto& objects = m_stored->Objects();
-    for (const auto& [i, text] : values)
-        objects[i]->SetText(text);
+    // Only the counters' values change; the rest of the file stays byte for
+    // byte as it was stored (its port, object numbers, cutter offset and
+    // any value this program would write differently).
     bool ok = false;
     try {
-        const QByteArray out = IsXmlLabelPath(path) ? WriteLabelXml(*m_stored) : WriteLabelRecord(*m_stored);
+        const QByteArray out = ReplaceStoredValues(m_bytes, path, values);
         ok = WriteFileAtomically(path, out, error);
+        if (ok)
+            m_bytes = out;
     } catch (const TagoraError& e) {
         *error = e.text();
     }
-    // The copy keeps matching the file, whichever way the write went.
-    for (const auto& [i, text] : values) {
-        if (ok)
+    if (ok)
+        for (const auto& [i, text] : values)
             m_inFile[i] = text;
-        else
-            objects[i]->SetText(m_inFile[i]);
-    }
     return ok;
 }

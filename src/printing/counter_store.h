@@ -62,6 +62,7 @@ private:
     const TLabel& m_printed;
     const TouchedObjects& m_touched;
     std::unique_ptr<TLabel> m_stored;  // the file as read back
+    QByteArray m_bytes;                // the file's bytes as last read or written
     Values m_inFile;         // what the file holds, of the counters written so far
     Values m_wanted;         // what the next commit stores
     Values m_jobFrom;        // first values of the job in progress

@@ -34,6 +34,13 @@ ValueKind KindOf(const TThermalObject& object)
     }
 }
 
+// TrueType texts are drawn from the characters themselves; the Windows-1251
+// carrying is for the printer's own fonts, which take bytes.
+bool TakesRealCharacters(const TThermalObject& object)
+{
+    return object.Type == otTextTT || object.Type == otAdvancedTextTT;
+}
+
 struct Assignment {
     TThermalObject* object;
     ValueKind kind;
@@ -61,7 +68,8 @@ void ApplyTextReplacement(TLabel& label, const TThermalObject& object,
         return;
     TThermalObject* source = label.FindObject(table->sourceObject);
     TThermalObject* target = label.FindObject(table->targetObject);
-    target->SetText(LookupInSpreadsheet(table->file, table->sourceColumn, table->targetColumn, source->GetText()));
+    const auto lookup = TakesRealCharacters(*target) ? LookupInSpreadsheetText : LookupInSpreadsheet;
+    target->SetText(lookup(table->file, table->sourceColumn, table->targetColumn, source->GetText()));
     // The target may feed other objects just as an assigned object does.
     target->NotifyClients();
     if (touched)
@@ -86,7 +94,8 @@ void AssignParameterValues(TLabel& label, const ParameterLine& line, const Param
         QString value = kind == ValueKind::Picture ? line.ValueWithoutLineBreaks(k) : line.Value(k);
         const bool hide = ValueHidesObject(value);
         if (!hide && kind == ValueKind::Text)
-            value = DecodeParameterValue(value, context.unicode);
+            value = TakesRealCharacters(*object) ? DecodeParameterCharacters(value, context.unicode)
+                                                 : DecodeParameterValue(value, context.unicode);
         plan.push_back({object, kind, value, hide});
     }
     for (const Assignment& a : plan) {

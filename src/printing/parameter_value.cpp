@@ -32,9 +32,25 @@ UnicodeValueSyntax ReadUnicodeValueSyntax(const TIniFile& ini)
     return s;
 }
 
+namespace {
+
+bool HasUnicodePrefix(const QString& value, const UnicodeValueSyntax& syntax)
+{
+    return !syntax.prefix.isEmpty() && value.startsWith(syntax.prefix);
+}
+
+}  // namespace
+
 QString DecodeParameterValue(const QString& value, const UnicodeValueSyntax& syntax)
 {
-    if (syntax.prefix.isEmpty() || !value.startsWith(syntax.prefix))
+    if (!HasUnicodePrefix(value, syntax))
+        return value;
+    return Cp1251CarriedText(DecodeParameterCharacters(value, syntax));
+}
+
+QString DecodeParameterCharacters(const QString& value, const UnicodeValueSyntax& syntax)
+{
+    if (!HasUnicodePrefix(value, syntax))
         return value;
     const QString separator = syntax.separator.isEmpty() ? QStringLiteral("|") : syntax.separator;
     QString characters;
@@ -47,7 +63,7 @@ QString DecodeParameterValue(const QString& value, const UnicodeValueSyntax& syn
         characters += QString::fromUcs4(&code, 1);
         pos = end + separator.size();
     }
-    return Cp1251CarriedText(characters);
+    return characters;
 }
 
 QString DecodeParameterValue(const QString& value)

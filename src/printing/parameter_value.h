@@ -15,12 +15,15 @@ struct UnicodeValueSyntax {
 };
 UnicodeValueSyntax ReadUnicodeValueSyntax(const TIniFile& ini);
 
-// The text a value assigns to a text or barcode object. A value without the
-// prefix is returned unchanged. After the prefix come decimal character
-// codes, each followed by the separator (the last may stand without it).
-// The characters travel as Windows-1251 bytes, the way Cyrillic printer
-// fonts expect them (see Cp1251CarriedText). A code that is not a whole
-// number from 1 to 0x10FFFF throws a TagoraError naming it.
+// The characters a value spells. A value without the prefix is returned
+// unchanged. After the prefix come decimal character codes, each followed
+// by the separator (the last may stand without it). A code that is not a
+// whole number from 1 to 0x10FFFF throws a TagoraError naming it. TrueType
+// texts take these characters as they are.
+QString DecodeParameterCharacters(const QString& value, const UnicodeValueSyntax& syntax);
+// The text a value assigns to a printer-font text or barcode object: the
+// decoded characters travel as Windows-1251 bytes, the way Cyrillic printer
+// fonts expect them (see Cp1251CarriedText).
 QString DecodeParameterValue(const QString& value, const UnicodeValueSyntax& syntax);
 // The same with the syntax read from the program's settings file.
 QString DecodeParameterValue(const QString& value);

@@ -81,6 +81,7 @@ public:
         m_label = OpenLabelFile(path);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
+        ApplyCuttingSettings(TIniFile::Program(), *m_label);
         // The stored counters are read back before anything is printed, so
         // that every job can reserve its serial numbers before it goes out.
         m_store = std::make_unique<SavedCounterStore>(*m_label, m_touched);

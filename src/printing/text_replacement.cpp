@@ -112,7 +112,7 @@ const TextReplacementTable* TextReplacementTableFor(const QString& objectName,
     return nullptr;
 }
 
-QString LookupInSpreadsheet(const QString& file, int sourceColumn, int targetColumn, const QString& text)
+QString LookupInSpreadsheetText(const QString& file, int sourceColumn, int targetColumn, const QString& text)
 {
     if (sourceColumn < 0 || sourceColumn > 255 || targetColumn < 0 || targetColumn > 255)
         throw TagoraError(QStringLiteral("Niewłaściwa kolumna arkusza w tabeli zamiany tekstów (plik %1)")
@@ -123,6 +123,11 @@ QString LookupInSpreadsheet(const QString& file, int sourceColumn, int targetCol
         if (cell.isEmpty())
             return QString();
         if (cell == text)
-            return Cp1251CarriedText(book.Cell(row, targetColumn));
+            return book.Cell(row, targetColumn);
     }
+}
+
+QString LookupInSpreadsheet(const QString& file, int sourceColumn, int targetColumn, const QString& text)
+{
+    return Cp1251CarriedText(LookupInSpreadsheetText(file, sourceColumn, targetColumn, text));
 }

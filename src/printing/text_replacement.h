@@ -33,8 +33,10 @@ const TextReplacementTable* TextReplacementTableFor(const QString& objectName,
 
 // Walks rows 0, 1, 2, ... of the first worksheet until the source column is
 // empty; at the first row whose source cell equals `text`, returns the
-// target cell of that row as the program's 8-bit text carrying Windows-1251
-// (see Cp1251CarriedText). Empty when nothing matches. A workbook that
-// cannot be opened, or a column that is not a letter, throws a TagoraError
-// with the message for the operator.
+// target cell of that row as it stands (what a TrueType text takes). Empty
+// when nothing matches. A workbook that cannot be opened, or a column that
+// is not a letter, throws a TagoraError with the message for the operator.
+QString LookupInSpreadsheetText(const QString& file, int sourceColumn, int targetColumn, const QString& text);
+// The same for printer fonts: the program's 8-bit text carrying
+// Windows-1251 (see Cp1251CarriedText).
 QString LookupInSpreadsheet(const QString& file, int sourceColumn, int targetColumn, const QString& text);

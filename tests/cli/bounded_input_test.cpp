@@ -1,6 +1,8 @@
 // Files named on the command line are looked at before they are read: a
 // label of zeros, a device, a FIFO or a table larger than the program can
 // hold end the run at once with a message, in little memory.
+#include "model/label.h"
+#include "model/label_file.h"
 #include "rows_label.h"
 #include "support/test_env.h"
 #include "tagora_process.h"
@@ -100,11 +102,19 @@ TEST(BoundedInput, BadFilesEndTheRunAtOnceInLittleMemory)
     const QString port = home.file(QStringLiteral("out.prn"));
     WriteTable(home.file(QStringLiteral("rows.dat")), 3);
     WriteRowsLabel(label, 35, true);
+    // A label header followed by zeros, which read as one tiny object
+    // every few bytes; without the header the zeros are no label at all.
     const QString zeros = home.file(QStringLiteral("zeros.tgl"));
+    const QString bareZeros = home.file(QStringLiteral("bare-zeros.tgl"));
     {
         QFile f(zeros);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const TLabel empty;
+        ASSERT_GT(f.write(WriteLabelRecord(empty)), 0);
         ASSERT_EQ(f.write(QByteArray(16 * 1024 * 1024, '\0')), 16 * 1024 * 1024);
+        QFile bare(bareZeros);
+        ASSERT_TRUE(bare.open(QIODevice::WriteOnly));
+        ASSERT_EQ(bare.write(QByteArray(16 * 1024 * 1024, '\0')), 16 * 1024 * 1024);
     }
     MakeFifo(home.file(QStringLiteral("fifo.csv")));
     MakeFifo(home.file(QStringLiteral("fifo.tgl")));
@@ -125,6 +135,8 @@ TEST(BoundedInput, BadFilesEndTheRunAtOnceInLittleMemory)
         {"the same on a parameter line", {zeros + QStringLiteral(";D;1;x")}, "obiektów"},
         {"the same drawn into a picture", {QStringLiteral("--png"), zeros, home.file(QStringLiteral("zeros.png"))},
          "obiektów"},
+        {"16 MB of zeros without a label header", print + QStringList{bareZeros} + toPort,
+         "To nie jest plik etykiety"},
         {"a FIFO as the label", print + QStringList{home.file(QStringLiteral("fifo.tgl"))} + toPort,
          "not a regular file"},
         {"/dev/zero as data", print + QStringList{label, QStringLiteral("--data"), QStringLiteral("/dev/zero")} + toPort,

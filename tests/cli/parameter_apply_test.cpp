@@ -163,6 +163,25 @@ TEST_F(ParameterApplyTest, LineBreaksInsideDelimitedStretchesAndCodedValues)
     EXPECT_EQ(ToCp1250(c->GetText()), QByteArray("\xC4\xC5"));
 }
 
+TEST_F(ParameterApplyTest, CodedValuesReachTrueTypeTextsAsCharacters)
+{
+    Names({"Nazwa", "Kod", "NazwaPierwotna1"});
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("text_replacement.xls")),
+                            home.file(QStringLiteral("odpowiedniki1.xls"))));
+    auto* tt = static_cast<TTextTT*>(label.Add(std::make_unique<TTextTT>(&label)));
+    tt->ObjectName = QStringLiteral("Nazwa");
+    TNumerator* printerFont = AddText(QStringLiteral("Kod"), QString());
+    auto* source = static_cast<TTextTT*>(label.Add(std::make_unique<TTextTT>(&label)));
+    source->ObjectName = QStringLiteral("NazwaPierwotna1");
+    TNumerator* target = AddText(QStringLiteral("NazwaZamieniona1"), QString());
+    EXPECT_EQ(Apply(QStringLiteral("l;;;||uni||1044|1045|;||uni||1044|1045|;Mleko"), ParameterLayout::CommandLine),
+              LineOutcome::Assigned);
+    EXPECT_EQ(tt->GetText(), QStringLiteral("ДЕ"));
+    EXPECT_EQ(ToCp1250(printerFont->GetText()), QByteArray("\xC4\xC5"));
+    // A printer-font target of the replacement table keeps the 1251 bytes.
+    EXPECT_EQ(ToCp1250(target->GetText()), EncodeCodePage(QStringLiteral("Молоко"), CodePage::Windows1251));
+}
+
 TEST_F(ParameterApplyTest, BadNumbersChangeNothing)
 {
     Names({"Towar", "Cena"});
@@ -210,7 +229,8 @@ TEST_F(ParameterApplyTest, TrueTypeValueDrivesTheReplacementTable)
     TouchedObjects touched;
     EXPECT_EQ(Apply(QStringLiteral("l;;;Mleko"), ParameterLayout::CommandLine, &touched), LineOutcome::Assigned);
     EXPECT_EQ(source->GetText(), QStringLiteral("Mleko"));
-    EXPECT_EQ(ToCp1250(target->GetText()), EncodeCodePage(QStringLiteral("Молоко"), CodePage::Windows1251));
+    // A TrueType target is drawn from the characters themselves.
+    EXPECT_EQ(target->GetText(), QStringLiteral("Молоко"));
     EXPECT_EQ(touched.count(target), 1u);
     EXPECT_EQ(Apply(QStringLiteral("l;;;nie ma"), ParameterLayout::CommandLine), LineOutcome::Assigned);
     EXPECT_EQ(target->GetText(), QString());

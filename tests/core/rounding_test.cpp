@@ -3,6 +3,7 @@
 #include "core/strformat.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 TEST(Rounding, ExactQuotientRoundsHalfToEven)
 {
@@ -72,4 +73,25 @@ TEST(Sprintf, DecimalPointIgnoresTheDesktopLocale)
     setlocale(LC_ALL, "pl_PL.UTF-8");
     EXPECT_EQ(Sprintf("%.1f", 1.5), QByteArray("1.5"));
     setlocale(LC_ALL, "C");
+}
+
+TEST(Rounding, DecimalResultsRoundTheirDecimalDigits)
+{
+    struct Case { double value; int decimals; const char* expected; };
+    const Case cases[] = {
+        {2.5 * 0.43, 2, "1.08"},    // 1.07499999... in binary
+        {10.25 * 1.1, 2, "11.28"},  // 11.27500000...01 in binary
+        {0.125, 2, "0.12"},         // an exact tie goes to the even digit
+        {0.135, 2, "0.14"},
+        {-2.5, 0, "-2"},
+        {-0.004, 2, "0.00"},        // rounds to nothing: no sign
+        {9.995, 2, "10.00"},        // carry into a new digit
+        {123456789.123456789, 3, "123456789.123"},
+        {1e20, 1, "100000000000000000000.0"},
+        {0.000123, 5, "0.00012"},
+        {7.0, 0, "7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundDecimal(c.value, 15, c.decimals), c.expected) << c.value << " " << c.decimals;
+    EXPECT_EQ(RoundDecimal(std::nan(""), 15, 2), "");
 }

@@ -1,7 +1,9 @@
 #include "label_file_support.h"
 
 #include "core/ini_file.h"
+#include "model/advanced_numerator.h"
 #include "model/label_load.h"
+#include "model/numerator.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,46 @@ TEST_F(LabelFileTest, XmlRoundTripKeepsEverything)
     EXPECT_EQ(read.Port.Name, "COM3:");
     EXPECT_TRUE(prompts->prompts.empty());
     EXPECT_EQ(WriteLabelXml(read), bytes);
+}
+
+TEST_F(LabelFileTest, XmlKeepsValuesMadeOfBlanks)
+{
+    TLabel label;
+    label.SaveToLog.DividingChar = " ";
+    label.SaveToLog.DelimitingChar = "\t";
+    label.SaveToLog.Elements = {{1, " "}};
+    auto* counter = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
+    counter->ObjectName = "Nr";
+    counter->SetText("  ");
+    counter->FillingZero = " ";
+    auto* joined = static_cast<TAdvancedNumerator*>(label.Add(std::make_unique<TAdvancedNumerator>(&label)));
+    joined->ObjectName = "Razem";
+    joined->Separators = QStringList{" ", "  \t"};
+    const QString path = home.file("blanks.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WriteLabelXml(label));
+    file.close();
+    // Read from the file, and once more from what that reading writes.
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        TLabel read;
+        ReadLabelXml(read, bytes, path, TestCreate);
+        EXPECT_EQ(read.SaveToLog.DividingChar, " ");
+        EXPECT_EQ(read.SaveToLog.DelimitingChar, "\t");
+        ASSERT_EQ(read.SaveToLog.Elements.size(), 1u);
+        EXPECT_EQ(read.SaveToLog.Elements[0].Format, " ");
+        ASSERT_EQ(read.Objects().size(), 2u);
+        EXPECT_EQ(read.Objects()[0]->GetText(), "  ");
+        EXPECT_EQ(read.Objects()[0]->FillingZero, " ");
+        EXPECT_EQ(read.Objects()[1]->Separators.mid(0, 2), (QStringList{" ", "  \t"}));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WriteLabelXml(read));
+        file.close();
+    }
+    EXPECT_TRUE(prompts->prompts.empty());
 }
 
 TEST_F(LabelFileTest, XmlLayout)

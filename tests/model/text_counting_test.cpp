@@ -94,6 +94,12 @@ TEST_F(Advanced, ArithmeticWithDigits)
         {3, "10", "2.25", 3, "7,750"},
         {3, "abc", "1", 0, "-1"},              // unreadable operand counts as 0
         {1, "3", "x", 2, "0,00"},
+        // Ties of the decimal result round alike, whichever side of the
+        // tie the binary product falls on.
+        {1, "2,5", "0,43", 2, "1,08"},
+        {1, "10,25", "1,1", 2, "11,28"},
+        {1, "0,125", "1", 2, "0,12"},
+        {3, "0", "0,005", 2, "0,00"},  // -0,005: a tie to even zero, no sign
     };
     TNumerator* source = AddText(QStringLiteral("Src"), QString());
     auto* a = AddText<TAdvancedNumerator>(QStringLiteral("Wynik"), QString());

@@ -1,6 +1,8 @@
 #include "model/date_format.h"
 
 #include <gtest/gtest.h>
+#include <QTimeZone>
+#include <ctime>
 
 namespace {
 
@@ -69,3 +71,59 @@ TEST(DateFormat, WeekOneContainsTheFourthOfJanuary)
 }
 
 } // namespace
+
+namespace {
+
+// The process's local time zone for one test; the previous one comes back
+// afterwards.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+}  // namespace
+
+TEST(DateFormat, DayOffsetsAreCalendarDaysAcrossClockChanges)
+{
+    LocalZone warsaw("Europe/Warsaw");
+    ASSERT_EQ(At(2026, 7, 1, 12).offsetFromUtc(), 7200) << "no Europe/Warsaw time zone data";
+    ASSERT_EQ(At(2026, 1, 1, 12).offsetFromUtc(), 3600);
+    struct Case { QDateTime now; char kind; int offset; const char* expected; };
+    const Case cases[] = {
+        // Spring: the night of 28/29 March 2026 has 23 hours.
+        {At(2026, 3, 28, 23, 30), 'd', 1, "2026-03-29 23:30"},
+        {At(2026, 3, 30, 0, 30), 'd', -1, "2026-03-29 00:30"},
+        {At(2026, 3, 29, 0, 15), 'd', 7, "2026-04-05 00:15"},
+        // Autumn: the night of 24/25 October 2026 has 25 hours.
+        {At(2026, 10, 25, 0, 30), 'd', 1, "2026-10-26 00:30"},
+        {At(2026, 10, 25, 23, 30), 'd', -1, "2026-10-24 23:30"},
+        {At(2026, 10, 24, 23, 45), 'd', 2, "2026-10-26 23:45"},
+        // Months and years are calendar steps too.
+        {At(2026, 2, 28, 23, 30), 'm', 1, "2026-03-28 23:30"},
+        {At(2025, 10, 25, 23, 30), 'r', 1, "2026-10-25 23:30"},
+        {At(2027, 3, 28, 0, 30), 'r', -1, "2026-03-28 00:30"},
+    };
+    for (const Case& c : cases) {
+        const DateFormatResult r =
+            FormatDateWithOffset(QStringLiteral("yyyy/mm/dd hh:nn"), c.kind, c.offset, c.now);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.text.toStdString(), c.expected) << c.now.toString(Qt::ISODate).toStdString() << " "
+                                                         << c.kind << c.offset;
+    }
+}
