@@ -42,6 +42,7 @@ void ComposeEplJob(TLabel& label, PrintState& state)
     p.Send("N\r\n");
     ColumnRules rules;
     rules.family = PrinterFamily::Epl;
+    rules.firstColumnFromRecord = true;
     rules.pitch = LabelWidthAcross(label);
     RunColumns(label, state, rules);
     p.Send(Sprintf("P%d,%d\r\n", int(CeilDiv(state.PrintQuantity, columns)), label.NoOfCopies));

@@ -105,7 +105,7 @@ void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
         for (const auto& object : label.Objects()) {
             // Invisible objects still take their record's value: other
             // objects may be fed from them.
-            if (column > 1 && data && !data->eof())
+            if ((column > 1 || rules.firstColumnFromRecord) && data && !data->eof())
                 object->RefreshFromDatabase();
             if (object->Invisible)
                 continue;

@@ -41,6 +41,7 @@ void ComposeTscJob(TLabel& label, PrintState& state)
     p.Send("CLS\r\n");
     ColumnRules rules;
     rules.family = PrinterFamily::Tsc;
+    rules.firstColumnFromRecord = true;
     rules.pitch = width;
     RunColumns(label, state, rules);
     p.Send(Sprintf("PRINT %d,%d\r\n", int(CeilDiv(state.PrintQuantity, columns)), label.NoOfCopies));
