@@ -210,9 +210,14 @@ TEST_F(ZeroQuantityTest, FirstColumnFromTheCurrentRecord)
         label.Data()->next();  // moved on since the label last took its values
         ProbeObject* t = AddProbe("T", ObjectRole::Plain, "stored");
         t->Field = "NAME";
+        // A counter bound to a field keeps the value the print stepped it
+        // to: the label-by-label loop counts from the record's value.
+        ProbeObject* n = AddCounter("N", "7");
+        n->Field = "NAME";
         state.Mode = RecordMode::CurrentRecord;
         const QByteArray job = Compose(c.composer);
         EXPECT_TRUE(job.contains(c.first)) << c.model << Visible(job);
+        EXPECT_TRUE(job.contains("[N|7|")) << c.model << Visible(job);
     }
 }
 
