@@ -238,6 +238,12 @@ private:
     {
         TLabel& label = *m_label;
         const int quantity = m_options.quantity > 0 ? m_options.quantity : 1;
+        // The current record's own quantity wins over --quantity, as in the
+        // record loop; read before the port opens, so that a bad one sends
+        // nothing.
+        const int currentQuantity = records == BatchRecords::Current && label.Data() && label.QuantityFromDatabase
+                                        ? QuantityOfRecord(label)
+                                        : quantity;
         // Files and devices are fed in large blocks; the printer driver
         // opens every other kind of port itself.
         // A driver model writes no port: its document goes where the run's
@@ -267,9 +273,7 @@ private:
             RefreshDates(label);
             RecomputeDerived(label);
             m_state.Mode = RecordMode::CurrentRecord;
-            // The record's own quantity wins over --quantity, as in the
-            // record loop.
-            m_state.PrintQuantity = label.Data() && label.QuantityFromDatabase ? QuantityOfRecord(label) : quantity;
+            m_state.PrintQuantity = currentQuantity;
             const PathResult result = RunSingleJob(label, m_state);
             progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped, InterruptName());
             return result;

@@ -55,9 +55,9 @@ private:
     bool m_portOpened = false;
 };
 
-// A record that stops a print: its quantity is not a number. Thrown once
-// the jobs of the records before it have gone out whole and the output is
-// closed, so they count as printed.
+// A record that stops a print: its quantity is not a number. The record
+// loop lets it out only once the jobs of the records before it have gone
+// out whole and the output is closed, so those count as printed.
 class RecordStop : public TagoraError {
 public:
     using TagoraError::TagoraError;

@@ -184,7 +184,7 @@ TEST_F(LabelTablesTest, CurrentRecordTakesItsQuantityFromTheField)
             EXPECT_TRUE(jobs.contains(c.sent)) << jobs.toStdString();
             EXPECT_TRUE(jobs.contains(Code(1).toLatin1()));
         } else {
-            EXPECT_FALSE(jobs.contains("^XA")) << c.quantity;
+            EXPECT_TRUE(jobs.isEmpty()) << c.quantity;
             EXPECT_TRUE(ErrLines(run).last().startsWith(QStringLiteral("tagora: "))) << run.err.toStdString();
             EXPECT_TRUE(ErrLines(run).last().contains(QStringLiteral("Ilosc"))) << run.err.toStdString();
         }
