@@ -343,6 +343,19 @@ TEST_F(Binding, StoredSheetThatIsGoneIsChosenAgainOnlyByAnOperator)
             EXPECT_EQ(label.Data(), nullptr);
         }
     }
+    // The same for a table of an Access file.
+    const QString mdb = dir.filePath(QStringLiteral("b.mdb"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("mdb/jet3-tables.mdb")), mdb));
+    prompts->prompts.clear();
+    TLabel access;
+    access.FullDatabaseName = mdb;
+    access.AccessTableName = QStringLiteral("Usunieta");
+    OpenDatabaseAtLoad(access);
+    EXPECT_EQ(access.Data(), nullptr);
+    ASSERT_EQ(prompts->prompts.size(), 1u);
+    EXPECT_TRUE(prompts->prompts[0].text.startsWith(QStringLiteral("the table \"Usunieta\" is not in ") + mdb));
+    prompts->operatorPresent = true;
+
     // The stored name in another letter case is the label's own sheet.
     prompts->prompts.clear();
     TLabel label;
