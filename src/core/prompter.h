@@ -25,6 +25,9 @@ public:
     // An input box holding one line of text, preset to `initial`; nothing
     // when cancelled. A prompter without an operator cancels.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial);
+    // False when nobody reads the questions (a print from the command
+    // line): a choice that only the operator can make must not be guessed.
+    virtual bool hasOperator() const { return true; }
 };
 
 // The process-wide prompter. Until one is installed, a headless prompter
@@ -43,6 +46,7 @@ public:
     Answer yesNo(const QString& caption, const QString& text) override;
     Answer yesNoCancel(const QString& caption, const QString& text) override;
     int chooseItem(const QString& caption, const QStringList& items) override;
+    bool hasOperator() const override { return false; }
 
 private:
     Answer m_ync;

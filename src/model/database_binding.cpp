@@ -53,6 +53,20 @@ bool ListTablesOrReport(const DataSource& source, QStringList* tables)
     }
 }
 
+// Where `name` is in `tables`, letter case aside; -1 when it is not.
+qsizetype IndexOfTable(const QStringList& tables, const QString& name)
+{
+    if (name.isEmpty())
+        return -1;
+    const qsizetype exact = tables.indexOf(name);
+    if (exact >= 0)
+        return exact;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        if (tables[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 // The table chooser; -1 when cancelled.
 int ChooseTable(const QStringList& tables)
 {
@@ -227,7 +241,7 @@ bool CheckTableFile(const QString& path, QString* error)
     return false;
 }
 
-bool OpenLabelTableFile(TLabel& label, const QString& path)
+bool OpenLabelTableFile(TLabel& label, const QString& path, bool otherFile)
 {
     label.SetData(nullptr);
     const QFileInfo info(path);
@@ -263,14 +277,26 @@ bool OpenLabelTableFile(TLabel& label, const QString& path)
         QStringList tables;
         if (!ListTablesOrReport(source, &tables))
             return false;
-        // The label's own table when the file has it; otherwise the table
-        // chooser, shown once: whatever is selected, even after Cancel, is
-        // taken.
-        if (!tables.contains(label.AccessTableName)) {
+        // The label's own table when the file has it (table names compare
+        // without regard to case, as the engines of the original platform
+        // did); otherwise the table chooser, shown once: whatever is
+        // selected, even after Cancel, is taken.
+        const qsizetype own = IndexOfTable(tables, label.AccessTableName);
+        if (own >= 0) {
+            table = tables[own];
+        } else if (!label.AccessTableName.isEmpty() && !otherFile && !CurrentPrompter().hasOperator()) {
+            // Nobody can choose, and the first table would print records
+            // the label was never bound to.
+            const QString held = tables.isEmpty() ? QStringLiteral("no table")
+                                                  : QStringLiteral("only ") + tables.join(QStringLiteral(", "));
+            CurrentPrompter().message(ErrorCaption(), QStringLiteral("the table \"%1\" is not in %2, which holds %3")
+                                                          .arg(label.AccessTableName, path, held));
+            return false;
+        } else {
             const int choice = ChooseTable(tables);
             label.AccessTableName = choice >= 0 && choice < tables.size() ? tables[choice] : tables.value(0);
+            table = label.AccessTableName;
         }
-        table = label.AccessTableName;
         if (table.isEmpty())
             return false;
     } else {

@@ -49,9 +49,12 @@ QString LabelDataFilePath(const TLabel& label);
 // Opens `path` as the label's table by the kind its extension names
 // (".DAT", ".MDB", ".XLS", ".TXT"/".CSV"/".TAB", ".DBF", FoxPro when the
 // label says so). A database or workbook gives the label's own table when
-// it has one of that name, else the table chooser's choice. Failures are
-// reported and leave the label without data; true when the table is open.
-bool OpenLabelTableFile(TLabel& label, const QString& path);
+// it has one of that name, else the table chooser's choice; without an
+// operator to choose, a stored table the file lacks is a failure, unless
+// `otherFile` says the file is not the label's own (one named for a single
+// run), whose first table is then taken. Failures are reported and leave
+// the label without data; true when the table is open.
+bool OpenLabelTableFile(TLabel& label, const QString& path, bool otherFile = false);
 // What is checked before a table file is opened: a regular file (a device
 // or FIFO would be read for ever or block), and for delimited text, which
 // is read whole, no larger than that table can hold. False, with the

@@ -4,6 +4,7 @@
 #include "core/prompter.h"
 #include "model/database_binding.h"
 #include "data/dataset.h"
+#include "data/dataset_factory.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
 
@@ -35,8 +36,10 @@ void OpenLabelDatabase(TLabel& label, const QString& labelFile)
         return;
     }
     // A label bound through a connection string has no file to look for.
-    const bool connection = !label.ADOConnectionString.isEmpty() && label.FullDatabaseName == label.ADOConnectionString;
-    const QString source = connection ? label.ADOConnectionString : LabelDataFilePath(label);
+    // The string is its FullDatabaseName, whether or not the label also
+    // kept it as ADOConnectionString (older label files have no such field).
+    const bool connection = IsConnectionString(label.FullDatabaseName);
+    const QString source = connection ? label.FullDatabaseName : LabelDataFilePath(label);
     if (!connection && !QFileInfo::exists(source)) {
         QString text = GetLangText(QStringLiteral("strFileNotFound"));
         text.replace(QLatin1String("%s"), source);

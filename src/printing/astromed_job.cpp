@@ -67,6 +67,7 @@ void ComposeAstroMedJob(TLabel& label, PrintState& state)
     p.Send(Stx(Sprintf("LL%d\r\n", LabelDots(label, LabelLength(label)))));
     ColumnRules rules;
     rules.family = PrinterFamily::AstroMed;
+    rules.firstColumnFromRecord = true;
     rules.pitch = label.WidthMM;
     RunColumns(label, state, rules);
     p.Send(Stx("LE\r\n"));

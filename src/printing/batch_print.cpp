@@ -48,6 +48,7 @@ public:
     Answer yesNo(const QString& c, const QString& t) override { return m_inner->yesNo(c, t); }
     Answer yesNoCancel(const QString& c, const QString& t) override { return m_inner->yesNoCancel(c, t); }
     int chooseItem(const QString& c, const QStringList& items) override { return m_inner->chooseItem(c, items); }
+    bool hasOperator() const override { return m_inner->hasOperator(); }
 
 private:
     std::shared_ptr<Prompter> m_inner;
@@ -75,13 +76,32 @@ void BindData(TLabel& label, const QString& path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();
     label.FullDatabaseName = file;
-    OpenLabelTableFile(label, file);
+    OpenLabelTableFile(label, file, true);
 }
 
 bool HasDatabase(const TLabel& label)
 {
     return label.FullDatabaseName.size() >= 4;
 }
+
+// Passes every reservation on and counts the jobs that carry labels: a
+// print whose records all asked for none has printed nothing.
+class JobCount : public CounterReservation {
+public:
+    JobCount(CounterReservation& inner, const PrintState& state) : m_inner(inner), m_state(state) {}
+    void BeforeJob(TLabel& label, int64_t labels) override
+    {
+        m_inner.BeforeJob(label, labels);
+        if (m_state.PrintQuantity > 0)
+            ++m_jobs;
+    }
+    int64_t Jobs() const { return m_jobs; }
+
+private:
+    CounterReservation& m_inner;
+    const PrintState& m_state;
+    int64_t m_jobs = 0;
+};
 
 class BatchRun {
 public:
@@ -115,6 +135,8 @@ public:
             records = m_label->Data() ? BatchRecords::All : BatchRecords::Current;
         if (records != BatchRecords::Current && !m_label->Data())
             return Fail(QStringLiteral("--records needs a label with a database; %1 has none").arg(m_options.label));
+        if (!HasRecordsToPrint(records, &error))
+            return Fail(error);
 
         Prepare();
         // Every job reserves its serial numbers in the label file before it
@@ -122,17 +144,27 @@ public:
         m_store = std::make_unique<SavedCounterStore>(*m_label, m_touched);
         if (!m_store->Open(&error))
             return Fail(QStringLiteral("nothing was printed: %1").arg(error));
-        m_state.Reservation = m_store.get();
+        JobCount jobs(*m_store, m_state);
+        m_state.Reservation = &jobs;
         if (m_state.StopRequested)
             return StoppedResult(QStringLiteral("nothing was printed"));
         PathResult result = PathResult::Done;
-        QString failure;
+        QString failure, stoppedAt;
         try {
             result = Print(records);
+        } catch (const RecordStop& e) {
+            stoppedAt = e.text();
         } catch (const TagoraError& e) {
             failure = e.text();
         }
         m_state.Reservation = nullptr;
+        if (!stoppedAt.isEmpty()) {
+            // The labels before the record went out whole; the counters
+            // keep what they printed.
+            if (!m_store->Settle(&error))
+                return Fail(stoppedAt + QStringLiteral("; the counters could not be stored: %1").arg(error));
+            return Fail(stoppedAt);
+        }
         if (result == PathResult::NotDelivered)
             failure = QStringLiteral("the printer did not take the whole job");
         if (!failure.isEmpty()) {
@@ -149,10 +181,40 @@ public:
             return Fail(QStringLiteral("the labels were printed, but the counters could not be stored: %1").arg(error));
         if (result == PathResult::Stopped)
             return StoppedResult(QString());
+        if (jobs.Jobs() == 0)
+            return Fail(QStringLiteral("nothing was printed: %1").arg(
+                m_label->QuantityFromDatabase && m_label->Data()
+                    ? QStringLiteral("the quantity field %1 asks for no labels").arg(m_label->QuantityField)
+                    : QStringLiteral("the job has no labels")));
         return {};
     }
 
 private:
+    // A table without records, or a range that starts past its end, would
+    // only give an empty job; false, with the reason, before anything is
+    // opened.
+    bool HasRecordsToPrint(BatchRecords records, QString* error) const
+    {
+        const Dataset* data = m_label->Data();
+        if (!data)
+            return true;
+        const int64_t count = data->recordCount();
+        if (count == 0) {
+            *error = QStringLiteral("nothing was printed: the table of %1 has no records").arg(m_label->FullDatabaseName);
+            return false;
+        }
+        if (records == BatchRecords::Range && m_options.rangeFrom > count) {
+            *error = QStringLiteral("nothing was printed: --records %1-%2 starts past the end of the table of %3 "
+                                    "(%4 records)")
+                         .arg(m_options.rangeFrom)
+                         .arg(m_options.rangeTo)
+                         .arg(m_label->FullDatabaseName)
+                         .arg(count);
+            return false;
+        }
+        return true;
+    }
+
     void Prepare()
     {
         TLabel& label = *m_label;
@@ -177,6 +239,12 @@ private:
     {
         TLabel& label = *m_label;
         const int quantity = m_options.quantity > 0 ? m_options.quantity : 1;
+        // The current record's own quantity wins over --quantity, as in the
+        // record loop; read before the port opens, so that a bad one sends
+        // nothing.
+        const int currentQuantity = records == BatchRecords::Current && label.Data() && label.QuantityFromDatabase
+                                        ? QuantityOfRecord(label)
+                                        : quantity;
         // Files and devices are fed in large blocks; the printer driver
         // opens every other kind of port itself.
         // A driver model writes no port: its document goes where the run's
@@ -206,7 +274,7 @@ private:
             RefreshDates(label);
             RecomputeDerived(label);
             m_state.Mode = RecordMode::CurrentRecord;
-            m_state.PrintQuantity = quantity;
+            m_state.PrintQuantity = currentQuantity;
             const PathResult result = RunSingleJob(label, m_state);
             progress.Finish(label.Data() ? 1 : 0, result == PathResult::Stopped, InterruptName());
             return result;

@@ -46,6 +46,7 @@ void ComposeEplJob(TLabel& label, PrintState& state)
     p.Send("N\r\n");
     ColumnRules rules;
     rules.family = PrinterFamily::Epl;
+    rules.firstColumnFromRecord = true;
     rules.pitch = LabelWidthAcross(label);
     // A counter's start value cannot reach the printer in a direct job:
     // counters are labels printed one by one with their values as text.

@@ -324,6 +324,23 @@ PathResult PrintLabels(TLabel& label, PrintState& state, PrinterFamily family, J
     return PathResult::Done;
 }
 
+int QuantityOfRecord(const TLabel& label)
+{
+    const Dataset& data = *label.Data();
+    const QString field = label.MapFieldName(label.QuantityField);
+    const QString text = data.text(field);
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int64_t quantity = data.integer(field, &ok);
+    if (!ok)
+        throw RecordStop(QStringLiteral("record %1: the quantity field %2 holds \"%3\", which is not a number; "
+                                         "the print stops at this record")
+                              .arg(data.recNo())
+                              .arg(label.QuantityField, text));
+    return int(std::clamp<int64_t>(quantity, 0, INT_MAX));
+}
+
 PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int rangeTo, int count)
 {
     Dataset* data = label.Data();
@@ -363,10 +380,20 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
         state.RecordsLeft = last < 0 ? -1 : last - position + 1;
         state.RecordsTaken = 0;
         RefreshDatabaseValues(label);
-        int64_t quantity = std::max(1, state.RecordQuantity);
-        if (label.QuantityFromDatabase)
-            quantity = std::clamp<int64_t>(data->integer(label.MapFieldName(label.QuantityField)), 0, INT_MAX);
-        state.PrintQuantity = int(quantity);
+        int quantity = std::max(1, state.RecordQuantity);
+        if (label.QuantityFromDatabase) {
+            try {
+                quantity = QuantityOfRecord(label);
+            } catch (const RecordStop& stop) {
+                // What the records before this one sent is whole; it must
+                // reach the printer before the print is reported stopped.
+                state.RecordsLeft = -1;
+                if (!output.Finish())
+                    throw TagoraError(stop.text() + QStringLiteral("; the printer did not take the whole job"));
+                throw;
+            }
+        }
+        state.PrintQuantity = quantity;
         // A record that asks for no labels is passed over.
         if (quantity > 0 && PrintLabels(label, state, family, output) == PathResult::Stopped) {
             result = PathResult::Stopped;

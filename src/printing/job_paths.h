@@ -5,6 +5,7 @@
 // values: a batch the printer counts, or label by label when the printer
 // cannot advance the label's content.
 #include "core/catalogue.h"
+#include "core/errors.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,20 @@ private:
     std::unique_ptr<DriverSession> m_driver;
     bool m_portOpened = false;
 };
+
+// A record that stops a print: its quantity is not a number. The record
+// loop lets it out only once the jobs of the records before it have gone
+// out whole and the output is closed, so those count as printed.
+class RecordStop : public TagoraError {
+public:
+    using TagoraError::TagoraError;
+};
+
+// The labels the current record asks for when the label takes its quantity
+// from a field: the field's whole value, 0 for an empty field or a negative
+// value. A value that is not a number throws RecordStop naming the record
+// and the value.
+int QuantityOfRecord(const TLabel& label);
 
 enum class PathResult { Done, Stopped, NotDelivered };
 

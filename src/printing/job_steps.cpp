@@ -119,7 +119,11 @@ void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
         for (const auto& object : label.Objects()) {
             // Invisible objects still take their record's value: other
             // objects may be fed from them.
-            if (column > 1 && data && !data->eof())
+            // A counter keeps its column-1 value: the print has set it from
+            // the record already, and the label-by-label loop steps it from
+            // there between passes.
+            const bool fromRecord = column > 1 || (rules.firstColumnFromRecord && !object->IsNumerator);
+            if (fromRecord && data && !data->eof())
                 object->RefreshFromDatabase();
             if (object->Invisible)
                 continue;

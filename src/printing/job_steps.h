@@ -32,6 +32,7 @@ struct ColumnRules {
     PrinterFamily family = PrinterFamily::Dpl;
     int pitch = 0;               // label width added to the gap per column
     bool fromRecord = true;      // further columns take values from further records
+    bool firstColumnFromRecord = false;  // column 1 takes the current record's values too
     bool hexCountersFixed = false;  // DPL: a hex counter prints the same text in every column
     // False where the printer cannot be handed a counter (the job is then
     // one of a label-by-label run): every counter prints its value as text.

@@ -6,6 +6,7 @@
 #include "model/thermal_object.h"
 #include "model/bitmap_picture.h"
 #include "printing/job_paths.h"
+#include "printing/label_refresh.h"
 #include "printing/print_state.h"
 
 #include <vector>
@@ -143,6 +144,9 @@ LineOutcome ApplyParameterLine(TLabel& label, const ParameterLine& line, const P
             }
         }
     } restore{label};
+    // The job prints the current record, with the line's values over it;
+    // objects bound to fields would otherwise send what the label stored.
+    RefreshDatabaseValues(label);
     AssignParameterValues(label, line, context, touched);
     state.PrintQuantity = quantity;
     state.Mode = RecordMode::CurrentRecord;

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/input_file.h"
 #include "core/ini_file.h"
+#include "model/database_binding.h"
 #include "model/label.h"
 #include "model/label_document.h"
 #include "printer/thermal_printer.h"
@@ -82,6 +83,10 @@ public:
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
         ApplyCuttingSettings(TIniFile::Program(), *m_label);
+        // Its jobs would carry the placeholders stored in the label, or
+        // another table's records, in place of the label's own data.
+        if (NamesDatabase(m_label->FullDatabaseName) && !m_label->Data())
+            return Fail(QStringLiteral("the table of %1 could not be opened").arg(m_label->FullDatabaseName));
         // The stored counters are read back before anything is printed, so
         // that every job can reserve its serial numbers before it goes out.
         m_store = std::make_unique<SavedCounterStore>(*m_label, m_touched);

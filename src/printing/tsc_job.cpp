@@ -46,6 +46,7 @@ void ComposeTscJob(TLabel& label, PrintState& state)
     p.Send("CLS\r\n");
     ColumnRules rules;
     rules.family = PrinterFamily::Tsc;
+    rules.firstColumnFromRecord = true;
     rules.pitch = width;
     rules.printerCounts = TscCountersFit(label);
     state.LastJob = count;

@@ -45,6 +45,7 @@ void ComposeZplJob(TLabel& label, PrintState& state)
         RunGraphicsPrePass(label, state, PrinterFamily::Zpl);
     ColumnRules rules;
     rules.family = PrinterFamily::Zpl;
+    rules.firstColumnFromRecord = true;
     rules.pitch = LabelWidthAcross(label);
     RunColumns(label, state, rules);
     p.Send("^PR" + speed + "," + speed);

@@ -42,7 +42,7 @@ void WriteTable(const QString& path, int count)
     sqlite3_close(db);
 }
 
-void WriteRowsLabel(const QString& path, int model, bool savedCounter)
+void WriteRowsLabel(const QString& path, int model, bool savedCounter, const std::function<void(TLabel&)>& adjust)
 {
     TLabel label;
     label.WidthMM = 600;
@@ -68,9 +68,11 @@ void WriteRowsLabel(const QString& path, int model, bool savedCounter)
     code->SetKind(bc128);
     code->SetBoundsMM(20, 140, 300, 100);
     code->SetText(QStringLiteral("K000000"));
+    if (adjust)
+        adjust(label);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(WriteLabelRecord(label));
+    f.write(IsXmlLabelPath(path) ? WriteLabelXml(label) : WriteLabelRecord(label));
 }
 
 QString StoredCounter(const QString& labelPath)

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+
+class TLabel;
 
 QString Product(int row);
 QString Code(int row);
@@ -13,7 +16,9 @@ void WriteTable(const QString& path, int count);
 
 // The label at `path`, bound to "rows.dat" beside it: the product and code
 // from the record, the counter saving its value when `savedCounter`.
-void WriteRowsLabel(const QString& path, int model, bool savedCounter);
+// `adjust` changes the label before it is written (another table, say).
+void WriteRowsLabel(const QString& path, int model, bool savedCounter,
+                    const std::function<void(TLabel&)>& adjust = {});
 
 // The counter's value stored in the label file.
 QString StoredCounter(const QString& labelPath);

@@ -10,6 +10,7 @@
 #include "model/record_values.h"
 #include "data_sources/data_files.h"
 #include "model/label.h"
+#include "model/label_database.h"
 #include "model/thermal_object.h"
 #include "support/test_env.h"
 
@@ -309,6 +310,82 @@ TEST_F(Binding, ConnectionStringLabelsOpenAndReopenThroughTheirString)
     EXPECT_TRUE(reloaded.FullDatabaseName.isEmpty());
     EXPECT_TRUE(reloaded.ADOConnectionString.isEmpty());
     EXPECT_FALSE(DatabaseMenuEnabled(reloaded));
+}
+
+// A stored sheet the workbook no longer has: the operator chooses another
+// one; without an operator the label stays without data and the message
+// names the sheet, since the first sheet holds records it was never bound to.
+TEST_F(Binding, StoredSheetThatIsGoneIsChosenAgainOnlyByAnOperator)
+{
+    ASSERT_TRUE(ini().WriteInteger(QStringLiteral("Settings"), QStringLiteral("WhereDatabase"), 1));
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("a.xls"));
+    MakeXls(xls, QStringLiteral("ws = wb.add_sheet('Pierwszy')\nws.write(0,0,'N')\nws.write(1,0,'w')\n"
+                                "ws = wb.add_sheet('Drugi')\nws.write(0,0,'N')\n"));
+    for (const bool present : {true, false}) {
+        prompts->prompts.clear();
+        prompts->operatorPresent = present;
+        prompts->choices = {1};
+        TLabel label;
+        label.FullDatabaseName = xls;
+        label.AccessTableName = QStringLiteral("Usuniety$");
+        OpenDatabaseAtLoad(label);
+        ASSERT_EQ(prompts->prompts.size(), 1u) << present;
+        if (present) {
+            EXPECT_EQ(prompts->prompts[0].kind, QStringLiteral("chooseItem"));
+            EXPECT_EQ(label.AccessTableName, QStringLiteral("Drugi$"));
+            ASSERT_TRUE(label.Data());
+        } else {
+            EXPECT_EQ(prompts->prompts[0].kind, QStringLiteral("message"));
+            EXPECT_EQ(prompts->prompts[0].text, QStringLiteral("the table \"Usuniety$\" is not in %1, which holds only "
+                                                               "Pierwszy$, Drugi$").arg(xls));
+            EXPECT_EQ(label.AccessTableName, QStringLiteral("Usuniety$"));
+            EXPECT_EQ(label.Data(), nullptr);
+        }
+    }
+    // The same for a table of an Access file.
+    const QString mdb = dir.filePath(QStringLiteral("b.mdb"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("mdb/jet3-tables.mdb")), mdb));
+    prompts->prompts.clear();
+    TLabel access;
+    access.FullDatabaseName = mdb;
+    access.AccessTableName = QStringLiteral("Usunieta");
+    OpenDatabaseAtLoad(access);
+    EXPECT_EQ(access.Data(), nullptr);
+    ASSERT_EQ(prompts->prompts.size(), 1u);
+    EXPECT_TRUE(prompts->prompts[0].text.startsWith(QStringLiteral("the table \"Usunieta\" is not in ") + mdb));
+    prompts->operatorPresent = true;
+
+    // The stored name in another letter case is the label's own sheet.
+    prompts->prompts.clear();
+    TLabel label;
+    label.FullDatabaseName = xls;
+    label.AccessTableName = QStringLiteral("PIERWSZY$");
+    OpenDatabaseAtLoad(label);
+    EXPECT_TRUE(prompts->prompts.empty());
+    ASSERT_TRUE(label.Data());
+    EXPECT_EQ(label.Data()->recordCount(), 1);
+}
+
+// Older label files keep a connection string in FullDatabaseName only; an
+// installed opener is handed that string, not a file named after it.
+TEST_F(Binding, OpenerIsGivenTheConnectionStringWithOrWithoutItsDataLinkCopy)
+{
+    const QString connection = QStringLiteral("Driver={TagoraSQLite};Database=/srv/serwer.sqlite;");
+    QStringList asked;
+    LabelDatasetOpener previous = SetLabelDatasetOpener([&](const TLabel&, const QString& source) {
+        asked << source;
+        return std::unique_ptr<Dataset>();
+    });
+    for (const QString& dataLink : {QString(), connection}) {
+        TLabel label;
+        label.FullDatabaseName = connection;
+        label.ADOConnectionString = dataLink;
+        OpenLabelDatabase(label, QStringLiteral("/srv/e.tgl"));
+    }
+    SetLabelDatasetOpener(previous);
+    EXPECT_EQ(asked, QStringList({connection, connection}));
+    EXPECT_TRUE(prompts->prompts.empty());
 }
 
 TEST_F(Binding, RefreshShowsRowsOthersAddedAndKeepsTheRecordNumber)

@@ -174,19 +174,26 @@ TEST_P(RecordLoopTest, PrintsTheRecordsOfTheMode)
 INSTANTIATE_TEST_SUITE_P(Modes, RecordLoopTest, ::testing::ValuesIn(kRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A record asking for no labels is passed over; one whose quantity is not
+// a number stops the print there, and the operator is told which.
 TEST_F(EngineTest, QuantityFromTheRecordAndRecordsWithoutLabelsPassedOver)
 {
     label.SetData(Table({"NAME", "QTY"}, {{"a", 2}, {"b", 0}, {"c", "x"}, {"d", 3}}));
     label.FullDatabaseName = "/data/t.dat";
     AddProbe("T", ObjectRole::Plain)->Field = "NAME";
-    Print([](PrintDialogValues& v) {
+    const PrintOutcome outcome = Print([](PrintDialogValues& v) {
         v.recordMode = RecordMode::AllRecords;
         v.quantityFromDatabase = true;
         v.quantityField = "QTY";
     });
-    EXPECT_EQ(Printed("T"), (QStringList{"a", "d"}));
+    EXPECT_EQ(outcome, PrintOutcome::Failed);
+    EXPECT_EQ(Printed("T"), (QStringList{"a"}));
     EXPECT_TRUE(bytes.contains("Q0002\r\nE\r\n"));
-    EXPECT_TRUE(bytes.contains("Q0003\r\nE\r\n"));
+    EXPECT_FALSE(bytes.contains("Q0003\r\nE\r\n"));
+    ASSERT_FALSE(prompts->prompts.empty());
+    EXPECT_EQ(prompts->prompts.back().text,
+              QStringLiteral("record 3: the quantity field QTY holds \"x\", which is not a number; "
+                             "the print stops at this record"));
 }
 
 // Every path speaks the label's own language, also the record loop.

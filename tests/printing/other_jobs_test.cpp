@@ -194,4 +194,33 @@ TEST_F(ZeroQuantityTest, ColumnsFromRecords)
     }
 }
 
+// Every column, the first included, takes the current record's values in
+// ZPL, EPL, TSC and Astro-Med jobs; DPL and Sato print the first column as
+// the label holds it.
+TEST_F(ZeroQuantityTest, FirstColumnFromTheCurrentRecord)
+{
+    const struct {
+        int model;
+        Composer composer;
+        const char* first;
+    } cases[] = {{35, ComposeZplJob, "[T|r2|"}, {31, ComposeEplJob, "[T|r2|"}, {24, ComposeTscJob, "[T|r2|"},
+                 {2, ComposeAstroMedJob, "[T|r2|"}, {5, ComposeDplJob, "[T|stored|"}, {3, ComposeSatoJob, "[T|stored|"}};
+    for (const auto& c : cases) {
+        UseModel(c.model);
+        label.Clear();
+        label.SetData(Table(QStringList{"NAME"}, {{"r1"}, {"r2"}}));
+        label.Data()->next();  // moved on since the label last took its values
+        ProbeObject* t = AddProbe("T", ObjectRole::Plain, "stored");
+        t->Field = "NAME";
+        // A counter bound to a field keeps the value the print stepped it
+        // to: the label-by-label loop counts from the record's value.
+        ProbeObject* n = AddCounter("N", "7");
+        n->Field = "NAME";
+        state.Mode = RecordMode::CurrentRecord;
+        const QByteArray job = Compose(c.composer);
+        EXPECT_TRUE(job.contains(c.first)) << c.model << Visible(job);
+        EXPECT_TRUE(job.contains("[N|7|")) << c.model << Visible(job);
+    }
+}
+
 }  // namespace

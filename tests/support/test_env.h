@@ -40,6 +40,7 @@ public:
     std::vector<int> choices;          // consumed by chooseItem
     std::vector<std::optional<QString>> texts;  // consumed by inputText; then cancelled
     Answer defaultAnswer = Answer::Cancel;
+    bool operatorPresent = true;  // false: answers as a print without an operator
 
     void message(const QString& caption, const QString& text) override;
     Answer retryCancel(const QString& caption, const QString& text) override;
@@ -48,6 +49,7 @@ public:
     int chooseItem(const QString& caption, const QStringList& items) override;
     // Recorded with the prompt as its text.
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
+    bool hasOperator() const override { return operatorPresent; }
 
 private:
     Answer next();
