@@ -285,6 +285,10 @@ void TAskForm::Apply(int64_t quantity)
         } else if (row.value && !row.value->isHidden()) {
             edited->SetText(row.value->text());
         }
+        // An unchanged object leaves no record in the label's history.
+        if (edited->Invisible == object.Invisible && edited->GetText() == object.GetText()
+            && edited->Date == object.Date)
+            continue;
         const QStringList clients = object.Clients;
         m_label->ReplaceObject(row.index, std::move(edited));
         // Whatever takes its value from this object follows it at once.
