@@ -3,6 +3,8 @@
 // the window open, and the keys a check-letter counter takes.
 #include "model/check_letters.h"
 #include "model/label.h"
+#include "core/ini_file.h"
+#include "model/date_time_text.h"
 #include "model/numerator.h"
 #include "model/print_state.h"
 #include "support/test_env.h"
@@ -12,6 +14,9 @@
 #include "ui/print/check_letter_edit.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -264,6 +269,40 @@ TEST(CheckLetterKeys, TheEditReplacesOneSelectedCharacterAtATime)
     QTest::keyClick(&edit, Qt::Key_End);
     QTest::keyClicks(&edit, QStringLiteral("9"));
     EXPECT_EQ(edit.text(), QStringLiteral("205CD00009"));
+}
+
+TEST_F(AskFormTest, ADateTakesThePickedDateAndItsText)
+{
+    auto* date = label.Add(std::make_unique<TDateTimeTxt>(&label));
+    date->ObjectName = QStringLiteral("Data");
+    date->Ask = true;
+    date->DateFormat = QStringLiteral("dd.mm.yyyy");
+    date->IsDate = true;
+    date->SetText(QString());
+    const QDateTime picked(QDate(2027, 3, 9), QTime(8, 0));
+    EXPECT_TRUE(Ask([&] {
+        auto* picker = form.findChild<QDateTimeEdit*>();
+        ASSERT_TRUE(picker);
+        picker->setDateTime(picked);
+        ClickOk();
+    }));
+    EXPECT_EQ(label.Objects()[0]->Date, picked);
+    EXPECT_EQ(label.Objects()[0]->GetText(), QStringLiteral("09.03.2027"));
+    EXPECT_TRUE(label.Objects()[0]->IsDate);
+}
+
+TEST_F(AskFormTest, AlignedRightTheWindowTouchesTheDesktopsRightEdge)
+{
+    TIniFile::Program().WriteBool(QStringLiteral("Settings"), QStringLiteral("AskWindowAlignRight"), true);
+    TAskForm right;  // the setting is read when the window is made
+    Counter(QStringLiteral("Sztuki"), QStringLiteral("1"), 1);
+    QRect frame;
+    RunDialog(right, [&] {
+        frame = right.frameGeometry();
+        right.reject();
+    }, [&] { return right.AskValuesBeforePrint(label, state); });
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(frame.right(), desktop.right());
 }
 
 }  // namespace

@@ -307,4 +307,39 @@ TEST_F(PrintDlgTest, TheChosenPrinterOfTheTableBecomesTheLabelsPrinter)
     EXPECT_EQ(label.Port.Name, QStringLiteral("/tmp/biuro.prn"));
 }
 
+TEST_F(PrintDlgTest, ClearMemoryGoesToTheLabelsPort)
+{
+    struct Case {
+        int model;
+        QByteArray sent;
+    };
+    for (const Case& c : {Case{2, QByteArray("\x01" "EC\r\n")}, Case{35, QByteArray("^XA\r\n^IDR:*.*^FS\r\n^XZ\r\n")}}) {
+        SCOPED_TRACE(c.model);
+        label.Printer = uint8_t(c.model);
+        label.Port.Name = home.file(QStringLiteral("clear%1.prn").arg(c.model));
+        dialog.Fill(label, Values(c.model));
+        QTest::mouseClick(Child<QPushButton>("ClearMemoryBtn"), Qt::LeftButton);
+        QFile file(label.Port.Name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.sent);
+    }
+}
+
+TEST_F(PrintDlgTest, TheProgramWideHeatAndSpeedAreOffered)
+{
+    ini.WriteValues({{"Settings", "GlobalHeat", "1"},
+                     {"Settings", "GlobalHeatValue", "4"},
+                     {"Settings", "GlobalSpeed", "1"},
+                     {"Settings", "GlobalSpeedValue", "2"}});
+    PrintDialogValues v = Values(5);
+    v.headHeat = 10;
+    v.printSpeed = 4;
+    EXPECT_TRUE(Run(v, [&] {
+        EXPECT_EQ(Child<QComboBox>("HeadHeatCBox")->currentText(), QStringLiteral("4"));
+        dialog.accept();
+    }));
+    EXPECT_EQ(v.headHeat, 4);
+    EXPECT_EQ(v.printSpeed, 2);
+}
+
 }  // namespace

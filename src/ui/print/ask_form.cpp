@@ -202,14 +202,19 @@ bool TAskForm::AskValuesBeforePrint(TLabel& label, PrintState& state)
         return true;
     }
     adjustSize();
-    if (m_alignRight) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    return exec() == QDialog::Accepted;
+}
+
+void TAskForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Placed once shown, when the frame around the window is known.
+    if (m_alignRight)
+        if (QScreen* screen = this->screen()) {
             const QRect desktop = screen->availableGeometry();
             const QRect frame = frameGeometry();
             move(desktop.right() - frame.width() + 1, desktop.top() + (desktop.height() - frame.height()) / 2);
         }
-    }
-    return exec() == QDialog::Accepted;
 }
 
 bool TAskForm::Check(int64_t* quantity)

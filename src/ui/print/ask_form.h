@@ -51,6 +51,7 @@ private:
     void Apply(int64_t quantity);
     void RemoveRows();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     TLabel* m_label = nullptr;
     PrintState* m_state = nullptr;
