@@ -208,25 +208,33 @@ TEST_F(PrintDlgTest, AWholeNumberEditWithOtherTextNamesTheFieldAndKeepsTheDialog
         const char* edit;
         const char* named;
     };
+    struct Typed {
+        const char* text;
+        const char* told;  // part of the message
+    };
     for (const Case& c : {Case{"QuantityEdit", "Liczba etykiet"}, Case{"CopiesEdit", "Liczba kopii"},
                           Case{"NoOfColumnsEdit", "Liczba kolumn"}, Case{"CutEdit", ""}}) {
-        SCOPED_TRACE(c.edit);
-        boxes.shown.clear();
-        ini.DeleteKey(section, QStringLiteral("PrintingOffset"));
-        PrintDialogValues v = Values(5);
-        v.cutting = 2;
-        bool open = false;
-        EXPECT_FALSE(Run(v, [&] {
-            Edit(c.edit)->setText(QStringLiteral("a1"));
-            QTest::mouseClick(Child<QPushButton>("OKBtn"), Qt::LeftButton);
-        }, &open));
-        EXPECT_TRUE(open);
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\"a1\""))) << boxes.shown[0].text.toStdString();
-        if (*c.named)
-            EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.named)));
-        // Nothing was written for a refused dialog.
-        EXPECT_EQ(Setting(section, "PrintingOffset"), QStringLiteral("missing"));
+        // None or fewer labels, copies or columns print nothing sensible.
+        for (const Typed& t : {Typed{"a1", "\"a1\" nie jest liczbą całkowitą"}, Typed{"0", "mniejsza od 1"},
+                               Typed{"-3", "mniejsza od 1"}}) {
+            SCOPED_TRACE(std::string(c.edit) + " " + t.text);
+            boxes.shown.clear();
+            ini.DeleteKey(section, QStringLiteral("PrintingOffset"));
+            PrintDialogValues v = Values(5);
+            v.cutting = 2;
+            bool open = false;
+            EXPECT_FALSE(Run(v, [&] {
+                Edit(c.edit)->setText(QLatin1String(t.text));
+                QTest::mouseClick(Child<QPushButton>("OKBtn"), Qt::LeftButton);
+            }, &open));
+            EXPECT_TRUE(open);
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            const QString text = boxes.shown[0].text;
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t.told))) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.named))) << text.toStdString();
+            // Nothing was written for a refused dialog.
+            EXPECT_EQ(Setting(section, "PrintingOffset"), QStringLiteral("missing"));
+        }
     }
 }
 

@@ -6,18 +6,18 @@
 #include <QLineEdit>
 #include <QLocale>
 
-std::optional<int> ReadIntegerField(QWidget* parent, QLineEdit* edit, const QString& caption)
+std::optional<int> ReadIntegerField(QWidget* parent, QLineEdit* edit, const QString& caption, int minimum)
 {
     bool ok = false;
     const int value = edit->text().trimmed().toInt(&ok);
-    if (ok)
+    if (ok && value >= minimum)
         return value;
     QString name = caption;
     while (name.endsWith(QLatin1Char(':')))
         name.chop(1);
-    ShowDialogBox(parent, {QMessageBox::Warning, ErrorCaption(),
-                           QStringLiteral("%1: \"%2\" nie jest liczbą całkowitą.").arg(name, edit->text()),
-                           QMessageBox::Ok});
+    const QString text = ok ? QStringLiteral("%1: liczba nie może być mniejsza od %2.").arg(name).arg(minimum)
+                            : QStringLiteral("%1: \"%2\" nie jest liczbą całkowitą.").arg(name, edit->text());
+    ShowDialogBox(parent, {QMessageBox::Warning, ErrorCaption(), text, QMessageBox::Ok});
     edit->setFocus();
     edit->selectAll();
     return std::nullopt;

@@ -502,7 +502,9 @@ void TPrintDlg::accept()
     for (size_t i = 0; i < std::size(fields); ++i) {
         if (!fields[i].used)
             continue;
-        const std::optional<int> n = ReadIntegerField(this, fields[i].edit, Lang(fields[i].key));
+        // Counts of labels, copies, columns and records: a print of none
+        // or fewer is no print.
+        const std::optional<int> n = ReadIntegerField(this, fields[i].edit, Lang(fields[i].key), 1);
         if (!n) {
             for (QWidget* w = fields[i].edit; w; w = w->parentWidget())
                 if (m_pages->indexOf(w) >= 0)
