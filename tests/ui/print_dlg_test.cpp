@@ -10,6 +10,7 @@
 #include "support/test_env.h"
 #include "ui/dialog_test_support.h"
 #include "ui/modal_helper.h"
+#include "ui/print/font_download.h"
 #include "ui/print/print_dlg.h"
 
 #include <QButtonGroup>
@@ -348,6 +349,17 @@ TEST_F(PrintDlgTest, TheProgramWideHeatAndSpeedAreOffered)
     }));
     EXPECT_EQ(v.headHeat, 4);
     EXPECT_EQ(v.printSpeed, 2);
+}
+
+TEST(FontDownload, TheHeaderNamesTheStorageAndTheSizeAndALargeFileIsCut)
+{
+    const FontDownload small = MakeFontDownload(QByteArray(26, 'x'), 2);
+    EXPECT_EQ(small.header, QByteArray("\x02iDT99Arial\r0000001A"));
+    EXPECT_EQ(small.font.size(), 26);
+    const FontDownload large = MakeFontDownload(QByteArray(250000, 'y'), 1);
+    EXPECT_EQ(large.header, QByteArray("\x02iBT99Arial\r00030D40"));
+    EXPECT_EQ(large.font.size(), 200000);
+    EXPECT_EQ(MakeFontDownload(QByteArray(), 0).header, QByteArray("\x02iAT99Arial\r00000000"));
 }
 
 }  // namespace

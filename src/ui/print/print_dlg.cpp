@@ -12,6 +12,7 @@
 #include "settings/lang_resource.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/dialogs/dialog_fields.h"
+#include "ui/print/font_download.h"
 #include "ui/print/integer_edit.h"
 
 #include <QButtonGroup>
@@ -57,9 +58,6 @@ constexpr const char* kAccessoryOffsetKeys[] = {nullptr, "CuttingOffset", "Peeli
 // A printer of the printer table: its distance by accessory, and the
 // factory value of each.
 constexpr int kPrinterTableOffsets[] = {0, 864, 686, 737};
-
-constexpr char kFontStorageLetters[] = {'A', 'B', 'D'};
-constexpr qint64 kMaxFontBytes = 200000;
 
 bool Contains(std::span<const int> list, int value)
 {
@@ -626,19 +624,13 @@ void TPrintDlg::SendFont()
         CurrentPrompter().message(ErrorCaption(), file.errorString());
         return;
     }
-    // Printers take fonts of at most this size; a larger file is cut.
-    const QByteArray font = file.read(kMaxFontBytes);
-    const int storage = std::max(m_fontStorage->checkedId(), 0);
-    QByteArray header("\x02i");
-    header += kFontStorageLetters[storage];
-    header += "T99Arial\r";
-    header += QByteArray::number(font.size(), 16).toUpper().rightJustified(8, '0');
+    const FontDownload download = MakeFontDownload(file.read(kMaxFontBytes), m_fontStorage->checkedId());
     const QString port = TIniFile::Program().ReadString(kSettings, QStringLiteral("PortName"), QStringLiteral("LPT1:"));
     TThermalPrinter printer(port);
     try {
         printer.OpenPort();
-        printer.Send(header);
-        printer.Send(font);
+        printer.Send(download.header);
+        printer.Send(download.font);
     } catch (const TagoraError& e) {
         CurrentPrompter().message(ErrorCaption(), e.text());
     }
