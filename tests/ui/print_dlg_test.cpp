@@ -199,6 +199,13 @@ TEST_F(PrintDlgTest, SpinButtonsStepByATenthWithinTheirLimits)
         QTest::mouseClick(spin->findChild<QToolButton*>(QLatin1String(c.up ? "Up" : "Down")), Qt::LeftButton);
         EXPECT_EQ(Edit(c.edit)->text().replace(QLatin1Char(','), QLatin1Char('.')), QLatin1String(c.after));
     }
+    // With the printer list offered and its first printer chosen, the head
+    // comes no nearer than 12.7 mm.
+    ini.WriteValues({{"Settings", "ChoosePrinterBeforePrint", "1"}});
+    dialog.Fill(label, Values(5));
+    Edit("HeadOffsetEdit")->setText(QStringLiteral("12.7"));
+    QTest::mouseClick(Child<QWidget>("HeadOffsetBtn")->findChild<QToolButton*>(QStringLiteral("Down")), Qt::LeftButton);
+    EXPECT_EQ(Edit("HeadOffsetEdit")->text().replace(QLatin1Char(','), QLatin1Char('.')), QStringLiteral("12.7"));
 }
 
 TEST_F(PrintDlgTest, AWholeNumberEditWithOtherTextNamesTheFieldAndKeepsTheDialogOpen)

@@ -55,9 +55,12 @@ constexpr FactoryHeadOffset kFactoryHeadOffsets[] = {{kHead263, 263}, {kHead559,
 
 // The distance keys of a model's section by the accessory installed.
 constexpr const char* kAccessoryOffsetKeys[] = {nullptr, "CuttingOffset", "PeelingOffset", "TearingOffset"};
-// A printer of the printer table: its distance by accessory, and the
-// factory value of each.
+// The printer table's distance of each accessory when its key is missing.
 constexpr int kPrinterTableOffsets[] = {0, 864, 686, 737};
+// The head distance's lower limit depends on the printer chosen; this
+// stands for it until a click looks it up.
+constexpr int kLowestByPrinterList = std::numeric_limits<int>::min();
+constexpr int kNoLowerLimit = -999999999;
 
 bool Contains(std::span<const int> list, int value)
 {
@@ -78,11 +81,6 @@ QRadioButton* Radio(QWidget* parent, QButtonGroup* group, int id, const char* na
     auto* button = Named(new QRadioButton(caption, parent), name);
     group->addButton(button, id);
     return button;
-}
-
-QGridLayout* Grid(QWidget* parent)
-{
-    return new QGridLayout(parent);
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ void TPrintDlg::BuildPrintPage()
     auto* column = new QVBoxLayout(page);
 
     auto* params = Named(new QGroupBox(Lang("strPrintParameters"), page), "GroupBox1");
-    auto* grid = Grid(params);
+    auto* grid = new QGridLayout(params);
     int row = 0;
     grid->addWidget(Named(new QLabel(LangColon("strPrinter"), params), "Label10"), row, 0);
     m_printerLbl = Named(new QLabel(params), "PrinterLbl");
@@ -146,7 +144,7 @@ void TPrintDlg::BuildPrintPage()
     column->addWidget(params);
 
     auto* columns = Named(new QGroupBox(Lang("strColumns"), page), "GroupBox2");
-    auto* columnGrid = Grid(columns);
+    auto* columnGrid = new QGridLayout(columns);
     m_columns = Edit(columns, "NoOfColumnsEdit");
     m_columnGap = Edit(columns, "ColumnGapEdit");
     m_columnShift = Edit(columns, "ColumnYShiftEdit");
@@ -235,9 +233,7 @@ void TPrintDlg::BuildOffsetsPage()
             *captionOut = caption;
         return spin;
     };
-    // The head distance's lower limit depends on the printer chosen: -1
-    // stands for it here and is looked up at each click.
-    add("strPrintOffset", "HeadOffsetEdit", "HeadOffsetBtn", -1, 9999, m_headOffset, nullptr);
+    add("strPrintOffset", "HeadOffsetEdit", "HeadOffsetBtn", kLowestByPrinterList, 9999, m_headOffset, nullptr);
     m_cutterOffsetBtn =
         add("strCutterOffset", "CutterOffsetEdit", "CutterOffsetBtn", 127, 999, m_cutterOffset, &m_cutterOffsetLbl);
     add("strMoveRight", "ColumnOffsetEdit", "ColumnOffsetBtn", 0, 999, m_columnOffset, nullptr);
@@ -461,15 +457,15 @@ int TPrintDlg::HeadOffsetLowest() const
     // The head may come no nearer than 12.7 mm to the sensor only in this
     // one arrangement of the printer list (the list hidden: no limit).
     const int astromed = m_printerCBox->findText(QStringLiteral("Astromed Top Hand 2/Range Boss (300 dpi)"));
-    return astromed == -1 - m_printerCBox->currentIndex() ? 127 : std::numeric_limits<int>::min();
+    return astromed == -1 - m_printerCBox->currentIndex() ? 127 : kNoLowerLimit;
 }
 
 void TPrintDlg::Spin(QLineEdit* edit, int direction, int lowest, int highest)
 {
-    if (lowest == -1)
+    if (lowest == kLowestByPrinterList)
         lowest = HeadOffsetLowest();
     const double value = std::round((LenientDouble(edit->text()) + 0.1 * direction) * 10.0);
-    int tenths = int(std::clamp(value, -1e9, 1e9));
+    int tenths = int(std::clamp(value, double(kNoLowerLimit), -double(kNoLowerLimit)));
     if (direction > 0)
         tenths = std::min(tenths, highest);
     else
