@@ -1,20 +1,55 @@
 #include "editor/designer_print.h"
 
-#include "settings/lang_resource.h"
+#include "printing/print_state.h"
+#include "ui/print/ask_form.h"
+#include "ui/print/print_dlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QStatusBar>
 
-bool DesignerPrintInteraction::RunPrintDialog(TLabel&, PrintDialogValues& values)
+namespace {
+
+// The windows are made once, as children of the main window, and reused:
+// the print dialog keeps its lists from one print to the next.
+template <class Window>
+Window& Reused(QWidget* parent)
 {
-    bool ok = false;
-    const QString caption = GetLangText(QStringLiteral("mnuPrint")).remove(QLatin1Char('&'));
-    const int quantity = QInputDialog::getInt(m_parent, caption, caption, values.quantity, 1, 999999, 1, &ok);
-    if (!ok)
-        return false;
-    values.quantity = quantity;
-    return true;
+    Window* window = parent ? parent->findChild<Window*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!window)
+        window = new Window(parent);
+    return *window;
+}
+
+// The print runs under a wait cursor; a question to the operator shows the
+// ordinary one.
+struct NormalCursor {
+    NormalCursor()
+    {
+        if (QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_set = QApplication::overrideCursor() != nullptr;
+    }
+    ~NormalCursor()
+    {
+        if (m_set)
+            QApplication::restoreOverrideCursor();
+    }
+    bool m_set = false;
+};
+
+}  // namespace
+
+bool DesignerPrintInteraction::AskValuesBeforePrint(TLabel& label)
+{
+    NormalCursor cursor;
+    return Reused<TAskForm>(m_parent).AskValuesBeforePrint(label, GlobalPrintState());
+}
+
+bool DesignerPrintInteraction::RunPrintDialog(TLabel& label, PrintDialogValues& values)
+{
+    NormalCursor cursor;
+    return Reused<TPrintDlg>(m_parent).Run(label, values);
 }
 
 void DesignerPrintInteraction::Progress(int64_t done, int64_t total)

@@ -1,7 +1,7 @@
 #pragma once
-// What the print command asks the operator from the designer, until the
-// print dialog has a window of its own: the number of labels, and the
-// progress in the status bar.
+// What the print command asks the operator from the designer: the
+// questions before printing, the print dialog, and the progress in the
+// status bar.
 #include "printing/print_interaction.h"
 
 class QWidget;
@@ -11,7 +11,7 @@ class DesignerPrintInteraction : public PrintInteraction {
 public:
     DesignerPrintInteraction(QWidget* parent, QStatusBar* status) : m_parent(parent), m_status(status) {}
     bool ChooseRecords(TLabel&, const QString&) override { return true; }
-    bool AskValuesBeforePrint(TLabel&) override { return true; }
+    bool AskValuesBeforePrint(TLabel& label) override;
     bool RunPrintDialog(TLabel& label, PrintDialogValues& values) override;
     std::vector<int64_t> SelectedRecords(TLabel&) override { return {}; }
     void Progress(int64_t done, int64_t total) override;

@@ -15,6 +15,9 @@
 #include "printing/print_engine.h"
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
+#include "ui/print/cmd_line_params_form.h"
+#include "ui/print/keyboard_print.h"
+#include "ui/print/save_to_log_setup_form.h"
 #include "ui/property_editors.h"
 #include "ui/setup/label_options_dlg.h"
 #include "ui/setup/printer_setup_dlg.h"
@@ -39,6 +42,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <array>
+#include <tuple>
 #include <span>
 
 namespace {
@@ -233,6 +237,12 @@ void TMainForm::BuildMenus()
     QMenu* label = menuBar()->addMenu(GetLangText(QStringLiteral("mnuLabel")));
     label->setObjectName(QStringLiteral("LabelMenu"));
     fill(label, kLabelMenu);
+    // The language resource has no captions for these two.
+    for (const auto& [name, caption, keys] : {std::tuple{"LabelSaveToLogSetupItem", "Konfiguracja zapisu po wydruku", ""},
+                                              std::tuple{"LabelPrintToKeyboardItem", "Drukuj do klawiaturki", "F11"}}) {
+        m_actions.insert(QLatin1String(name), label->addAction(QString::fromUtf8(caption), QKeySequence(QLatin1String(keys))));
+        m_actions.value(QLatin1String(name))->setObjectName(QLatin1String(name));
+    }
     m_recentSeparator = label->addSeparator();
     for (int i = 0; i < kRecentCount; ++i) {
         QAction* item = label->addAction(QString());
@@ -285,6 +295,18 @@ void TMainForm::BuildMenus()
     on("LabelSaveAsItem", [this] { Save(true); });
     on("LabelCloseItem", [this] { m_mdi->closeActiveSubWindow(); });
     on("LabelPrintItem", &TMainForm::Print);
+    on("LabelPrintToKeyboardItem", [this] {
+        if (TMDIChild* child = ActiveChild())
+            LabelPrintToKeyboard(this, child->Label(), GlobalPrintState());
+    });
+    on("LabelSaveToLogSetupItem", [this] {
+        if (TMDIChild* child = ActiveChild())
+            TSaveToLogSetupForm(this).Run(child->Label());
+    });
+    on("LabelParamsItem", [this] {
+        TMDIChild* child = ActiveChild();
+        TCmdLineParamsForm(this).Run(child ? &child->Label() : nullptr);
+    });
     on("LabelExitItem", &QWidget::close);
     on("EditUndoItem", [this] {
         if (TMDIChild* child = ActiveChild())
@@ -736,7 +758,8 @@ void TMainForm::UpdateMenuItems()
             a->setEnabled(on);
     };
     for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem",
-                             "LabelPropertiesItem", "LabelPrinterSetupItem"})
+                             "LabelPropertiesItem", "LabelPrinterSetupItem", "LabelPrintToKeyboardItem",
+                             "LabelSaveToLogSetupItem"})
         enable(name, any);
     for (QAction* a : m_toolGroup->actions())
         a->setEnabled(any);

@@ -150,7 +150,7 @@ TEST_F(MainFormTest, CaptionsComeFromTheLanguageResourceAndMissingFeaturesAreDis
     EXPECT_EQ(form->Action(QStringLiteral("LabelNewItem"))->text(), QStringLiteral("&Nowa"));
     EXPECT_EQ(form->Action(QStringLiteral("LabelNewItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(form->Action(QStringLiteral("EditMoveAllItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    for (const char* name : {"LabelParamsItem", "LabelScalesSetupItem", "BaseOpenDatabaseItem"})
+    for (const char* name : {"LabelScalesSetupItem", "BaseOpenDatabaseItem"})
         EXPECT_FALSE(form->Action(QLatin1String(name))->isEnabled()) << name;
     EXPECT_TRUE(form->Action(QStringLiteral("LabelSaveItem"))->isEnabled());
 }
