@@ -69,6 +69,8 @@ TViewDatabaseForm::TViewDatabaseForm(QWidget* parent) : QDialog(parent)
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
+    // Columns take the widths their values ask for, however narrow.
+    m_grid->horizontalHeader()->setMinimumSectionSize(10);
     m_model = new DatasetTableModel(this);
     m_grid->setModel(m_model);
     layout->addWidget(m_grid);
