@@ -18,6 +18,7 @@
 #include "settings/lang_resource.h"
 #include "ui/data/data_commands.h"
 #include "ui/data/scales_options.h"
+#include "ui/data/scales_station.h"
 #include "ui/property_editors.h"
 #include "ui/setup/label_options_dlg.h"
 #include "ui/setup/printer_setup_dlg.h"
@@ -194,7 +195,7 @@ TMainForm::~TMainForm()
 {
     // The label windows go while the menus they update still exist.
     disconnect(m_mdi, nullptr, this, nullptr);
-    delete m_dataWindows->scales;  // the scale reader stops before its label goes
+    m_dataWindows->scales->StopScales();  // the scale reader stops before its label goes
     delete m_mdi;
 }
 
