@@ -91,29 +91,38 @@ void ScalePort::Close()
     m_restore = false;
 }
 
-QByteArray ScalePort::Read(int maxBytes, int firstMs, int intervalMs, int totalMs, bool* lost)
+QByteArray ScalePort::Read(int maxBytes, int firstMs, int intervalMs, int totalMs, bool* lost,
+                           const std::function<bool()>& cancelled)
 {
+    // Waits are cut into slices so that a reader asked to stop does not
+    // keep the window waiting for the scale's time-outs.
+    constexpr int kSliceMs = 50;
     if (lost)
         *lost = false;
     QByteArray got;
     if (m_fd < 0)
         return got;
-    QElapsedTimer clock;
+    QElapsedTimer clock, sinceByte;
     clock.start();
     while (got.size() < maxBytes) {
-        const int left = int((got.isEmpty() ? firstMs : totalMs) - clock.elapsed());
-        if (left <= 0)
+        if (cancelled && cancelled())
             break;
-        pollfd p{m_fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, got.isEmpty() ? left : std::min(left, intervalMs));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        int wait = int((got.isEmpty() ? firstMs : totalMs) - clock.elapsed());
+        if (!got.isEmpty())
+            wait = std::min(wait, int(intervalMs - sinceByte.elapsed()));
+        if (wait <= 0)
             break;  // the time-out, or the pause that ends a frame
+        pollfd p{m_fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, std::min(wait, kSliceMs));
+        if (ready == 0 || (ready < 0 && errno == EINTR))
+            continue;
+        if (ready < 0)
+            break;
         char buf[256];
         const ssize_t n = ::read(m_fd, buf, std::min<qsizetype>(sizeof buf, maxBytes - got.size()));
         if (n > 0) {
             got.append(buf, n);
+            sinceByte.start();
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))

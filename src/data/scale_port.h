@@ -5,6 +5,7 @@
 // back when it closes.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <termios.h>
 
 class ScalePort {
@@ -23,8 +24,10 @@ public:
     // One read in the manner of the scale's time-outs: waits up to
     // `firstMs` for the first byte, then takes bytes until `maxBytes`, a
     // pause of `intervalMs` or `totalMs` in all. An empty result and `lost`
-    // set mean the device went away (unplugged, hung up).
-    QByteArray Read(int maxBytes, int firstMs, int intervalMs, int totalMs, bool* lost = nullptr);
+    // set mean the device went away (unplugged, hung up). `cancelled` is
+    // asked every few tens of milliseconds and ends the wait at once.
+    QByteArray Read(int maxBytes, int firstMs, int intervalMs, int totalMs, bool* lost = nullptr,
+                    const std::function<bool()>& cancelled = {});
     // Drops what is waiting in both directions.
     void Flush();
     // Writes all of `data` within `timeoutMs`; false when it did not.

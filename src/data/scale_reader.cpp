@@ -44,12 +44,13 @@ void TWeightThread::run()
             continue;
         }
         bool lost = false;
-        const QByteArray bytes = m_port.Read(kFrameBytes, kReadTotalMs, kReadIntervalMs, kReadTotalMs, &lost);
+        const QByteArray bytes = m_port.Read(kFrameBytes, kReadTotalMs, kReadIntervalMs, kReadTotalMs, &lost,
+                                             [this] { return isInterruptionRequested(); });
         if (lost) {
             m_port.Close();
             continue;
         }
-        if (bytes.isEmpty())
+        if (bytes.isEmpty() || isInterruptionRequested())
             continue;
         m_port.Flush();
         const QString frame = QString::fromLatin1(bytes);

@@ -31,10 +31,10 @@ public:
 
     // The label's weighing switch: while it is off the line is not read.
     void SetWeighing(bool on) { m_weighing = on; }
-    // Asks the thread to end and waits; it notices after the read under way.
+    // Asks the thread to end and waits; the read under way ends at once.
     void Stop();
 
-    // The longest a read waits, and so about the longest Stop() waits.
+    // The longest a read waits for a frame.
     static constexpr int kReadTotalMs = 200 + 50 * 20;
     static constexpr int kReadIntervalMs = 300;
     static constexpr int kIdlePauseMs = 100;
