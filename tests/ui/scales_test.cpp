@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QUndoStack>
 #include <fcntl.h>
+#include <poll.h>
+#include <thread>
 #include <termios.h>
 #include <unistd.h>
 
@@ -291,6 +293,56 @@ TEST_F(MainFormScalesTest, TwoWeighingsPrintAndF12PrintsTheTotals)
     prompts->defaultAnswer = Answer::No;
     child->parentWidget()->close();
     EXPECT_EQ(station->Reader(), nullptr);
+}
+
+TEST_F(MainFormScalesTest, TheWeighingButtonAsksTheScaleOnceWhileTheReaderWaits)
+{
+    if (!pty || !pty->ok())
+        return;
+    TMainForm form;
+    form.show();
+    auto* station = form.findChild<TScalesStation*>();
+    TMDIChild* child = form.NewLabel();
+    TLabel& label = child->Label();
+    TLabelProperties properties = label.Properties();
+    properties.Printer = 5;
+    properties.Port.Name = home.file(QStringLiteral("job.prn"));
+    properties.Weighing.Weighing = true;
+    properties.Weighing.ScalesPort = 2;
+    label.SetProperties(properties);
+    AddWeighingObjects(label);
+    station->StartScalesForLabel(child);
+    ASSERT_TRUE(station->Reader() && station->Reader()->PortOpened());
+
+    QByteArray asked;
+    std::thread scaleSide([&] {
+        char buf[64];
+        while (!asked.endsWith("\r\n")) {
+            pollfd p{scale, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0)
+                return;
+            const ssize_t n = ::read(scale, buf, sizeof buf);
+            if (n <= 0)
+                return;
+            asked.append(buf, n);
+        }
+        Send(scale, "S S     0.85 g\r\n");
+    });
+    auto* button = form.findChild<QAction*>(QStringLiteral("WeightBtn"));
+    ASSERT_TRUE(button);
+    button->trigger();
+    scaleSide.join();
+    EXPECT_EQ(asked, QByteArray("SI\r\n"));
+    EXPECT_EQ(label.Objects()[0]->GetText(), QStringLiteral("0.85"));
+    EXPECT_TRUE(Read(QStringLiteral("job.prn")).contains("0.85\r\n"));
+    EXPECT_DOUBLE_EQ(station->Totals().weight, 0.85);
+    // The label's reader listens again.
+    ASSERT_TRUE(station->Reader() && station->Reader()->PortOpened());
+    Send(scale, "     1.5 g   ");
+    EXPECT_TRUE(SpinUntil([&] { return label.Objects()[0]->GetText() == QStringLiteral("1.5"); }));
+    for (const RecordedPrompt& p : prompts->prompts)
+        ADD_FAILURE() << p.kind.toStdString() << ": " << p.caption.toStdString() << ": " << p.text.toStdString();
+    prompts->defaultAnswer = Answer::No;
 }
 
 }  // namespace
