@@ -147,18 +147,28 @@ TEST_F(ScaleReaderTest, ABusyLineIsReportedAndTheReaderStillStops)
     EXPECT_FALSE(missing.PortBusy());
 }
 
-TEST_F(ScaleReaderTest, AScaleThatGoesAwayLeavesTheReaderStoppable)
+TEST_F(ScaleReaderTest, AScaleThatGoesAwayIsTakenUpAgainWhenItComesBack)
 {
     auto reader = Reader();
     Send(scale, "    1.5 g    ");
     ASSERT_TRUE(SpinUntil([&] { return weights.size() == 1; }));
     ::close(scale);
     scale = -1;
-    pty->Stop();
+    pty.reset();  // the line is gone
     Spin(1500);
+    EXPECT_EQ(weights.size(), 1);
+
+    // Plugged in again under the same name: the reader reads it again.
+    pty = std::make_unique<PtyPair>(dir.path());
+    ASSERT_TRUE(pty->ok());
+    scale = OpenScaleEnd(pty->a());
+    ASSERT_GE(scale, 0);
+    Spin(500);
+    Send(scale, "    2.5 g    ");
+    ASSERT_TRUE(SpinUntil([&] { return weights.size() == 2; }));
+    EXPECT_EQ(weights.back(), QStringLiteral("2.5"));
     reader->Stop();
     EXPECT_TRUE(reader->isFinished());
-    EXPECT_EQ(weights.size(), 1);
 }
 
 TEST_F(ScaleReaderTest, OneShotWeighingAsksWithSI)
