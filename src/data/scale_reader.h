@@ -9,6 +9,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class TWeightThread : public QThread {
 public:

@@ -5,6 +5,7 @@
 #include "ui/data/scales_options.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
