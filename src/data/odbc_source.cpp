@@ -11,6 +11,29 @@
 #include <QSqlRecord>
 #include <optional>
 
+QString QtOdbcDatabaseName(const QString& connectionString)
+{
+    if (connectionString.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        connectionString.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return connectionString;
+    QStringList rest;
+    QString dsn;
+    bool found = false;
+    for (const QString& part : connectionString.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0).trimmed();
+        if (!found && key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) {
+            dsn = part.section(QLatin1Char('='), 1).trimmed();
+            found = true;
+        } else {
+            rest << part;
+        }
+    }
+    if (!found)
+        return connectionString;
+    rest.prepend(dsn);
+    return rest.join(QLatin1Char(';'));
+}
+
 namespace {
 
 // One Qt SQL connection for the length of one call or one open table;
@@ -28,7 +51,7 @@ public:
             if (!db.isValid())
                 error = QStringLiteral("The ODBC driver of Qt SQL is not installed");
             else {
-                db.setDatabaseName(connectionString);
+                db.setDatabaseName(QtOdbcDatabaseName(connectionString));
                 if (!db.open())
                     error = db.lastError().text();
             }

@@ -10,11 +10,15 @@
 #include "editor/layout_dialogs.h"
 #include "editor/mdi_child.h"
 #include "editor/object_clipboard.h"
+#include "model/database_binding.h"
 #include "model/label.h"
 #include "model/label_document.h"
 #include "printing/print_engine.h"
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
+#include "ui/data/data_commands.h"
+#include "ui/data/scales_options.h"
+#include "ui/data/scales_station.h"
 #include "ui/print/cmd_line_params_form.h"
 #include "ui/print/keyboard_print.h"
 #include "ui/print/save_to_log_setup_form.h"
@@ -182,6 +186,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_mdi);
     BuildMenus();
     BuildToolBars();
+    m_dataWindows = std::make_unique<DataWindows>(AttachDataWindows(*this));
     BuildStatusBar();
     ReadSettings();
     m_lastFolder = QDir::currentPath();
@@ -194,6 +199,7 @@ TMainForm::~TMainForm()
 {
     // The label windows go while the menus they update still exist.
     disconnect(m_mdi, nullptr, this, nullptr);
+    m_dataWindows->scales->StopScales();  // the scale reader stops before its label goes
     delete m_mdi;
 }
 
@@ -614,6 +620,7 @@ TMDIChild* TMainForm::NewLabel()
         label->SetPrinterModel(m_defaultPrinter);
     label->Cutting = uint8_t(m_cutting);
     label->CutEvery = m_cutNumber;
+    ApplyScalesDefaults(*label, TIniFile::Program());
     // The defaults are where a new label starts, not an edit of it.
     label->UndoStack().clear();
     label->ClearModified();
@@ -784,6 +791,10 @@ void TMainForm::UpdateMenuItems()
     enable("EditObjectsOrderItem", any);
     enable("GridItem", any);
     enable("EditAlignItem", selected > 0);
+    for (const char* name : {"BaseOpenDatabaseItem", "BaseOpenODBCItem"})
+        enable(name, any);
+    for (const char* name : {"BaseCloseDatabaseItem", "BaseViewItem"})
+        enable(name, any && DatabaseMenuEnabled(child->Label()));
 
     for (QAction* a : m_zoomGroup->actions())
         a->setChecked(any && a->data().toDouble() == child->Zoom());

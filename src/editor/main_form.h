@@ -19,6 +19,7 @@ class TMDIChild;
 class TMoveAllDlg;
 class TPrinterSetupDlg;
 class TProgramOptionsForm;
+struct DataWindows;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -84,6 +85,7 @@ private:
     TLabelOptionsDlg* m_labelOptionsDlg = nullptr;
     TProgramOptionsForm* m_programOptionsForm = nullptr;
     TPrinterSetupDlg* m_printerSetupDlg = nullptr;
+    std::unique_ptr<DataWindows> m_dataWindows;
 
     QStringList m_recent;
     QString m_lastFolder;

@@ -1,6 +1,8 @@
 #include "editor/qt_prompter.h"
 
 #include "settings/lang_resource.h"
+#include "ui/data/choose_table_form.h"
+#include "ui/data/database_properties_form.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -48,6 +50,12 @@ Answer QtPrompter::yesNo(const QString& caption, const QString& text)
 
 Answer QtPrompter::yesNoCancel(const QString& caption, const QString& text)
 {
+    // The workbook's header-row question has a window of its own.
+    if (caption == GetLangText(QStringLiteral("strDatabaseProperties"))) {
+        TDatabasePropertiesForm form(QApplication::activeWindow());
+        const std::optional<bool> header = form.Run();
+        return !header ? Answer::Cancel : *header ? Answer::Yes : Answer::No;
+    }
     return Ask(caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
 }
 
@@ -55,6 +63,8 @@ int QtPrompter::chooseItem(const QString& caption, const QStringList& items)
 {
     if (items.isEmpty())
         return -1;
+    if (caption == GetLangText(QStringLiteral("strTableName")))
+        return TChooseTableForm(QApplication::activeWindow()).Choose(items, caption);
     bool ok = false;
     const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), caption, QString(), items, 0, false, &ok);
     return ok ? int(items.indexOf(chosen)) : -1;

@@ -5,6 +5,7 @@
 #include "printer/port_transport.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
+#include "support/pty_pair.h"
 #include "support/test_env.h"
 
 #include <QFileInfo>
@@ -20,29 +21,6 @@
 #include <thread>
 
 namespace {
-
-// Two linked pseudo-terminals: what is written to `a` comes out of `b`.
-class PtyPair {
-public:
-    explicit PtyPair(const QString& dir) : m_a(dir + "/a"), m_b(dir + "/b")
-    {
-        m_socat.start(QStringLiteral("socat"), {QStringLiteral("pty,rawer,link=") + m_a, QStringLiteral("pty,rawer,link=") + m_b});
-        for (int i = 0; i < 500 && !(QFileInfo::exists(m_a) && QFileInfo::exists(m_b)); ++i)
-            QThread::msleep(10);
-    }
-    ~PtyPair()
-    {
-        m_socat.terminate();
-        m_socat.waitForFinished(3000);
-    }
-    bool ok() const { return QFileInfo::exists(m_a) && QFileInfo::exists(m_b); }
-    const QString& a() const { return m_a; }
-    const QString& b() const { return m_b; }
-
-private:
-    QString m_a, m_b;
-    QProcess m_socat;
-};
 
 int OpenRaw(const QString& path)
 {

@@ -150,7 +150,10 @@ TEST_F(MainFormTest, CaptionsComeFromTheLanguageResourceAndMissingFeaturesAreDis
     EXPECT_EQ(form->Action(QStringLiteral("LabelNewItem"))->text(), QStringLiteral("&Nowa"));
     EXPECT_EQ(form->Action(QStringLiteral("LabelNewItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(form->Action(QStringLiteral("EditMoveAllItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    for (const char* name : {"LabelScalesSetupItem", "BaseOpenDatabaseItem"})
+    // With a label and no table: the table can be opened, not closed or browsed.
+    for (const char* name : {"LabelScalesSetupItem", "BaseOpenDatabaseItem", "BaseOpenODBCItem"})
+        EXPECT_TRUE(form->Action(QLatin1String(name))->isEnabled()) << name;
+    for (const char* name : {"BaseCloseDatabaseItem", "BaseViewItem"})
         EXPECT_FALSE(form->Action(QLatin1String(name))->isEnabled()) << name;
     EXPECT_TRUE(form->Action(QStringLiteral("LabelSaveItem"))->isEnabled());
 }

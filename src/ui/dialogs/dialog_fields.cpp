@@ -6,8 +6,10 @@
 #include "data/dataset.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
+#include "ui/data/database_dlg.h"
 #include "ui/dialogs/dialog_boxes.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,7 +234,6 @@ QString ChooseDatabaseField(const TThermalObject& object)
 {
     if (!HasOpenTable(object))
         return QString();
-    const QStringList fields = object.Label()->Data()->fieldNames();
-    const int chosen = CurrentPrompter().chooseItem(Lang("strChooseField"), fields);
-    return chosen >= 0 && chosen < fields.size() ? fields[chosen] : QString();
+    TDatabaseDlg chooser(QApplication::activeWindow());
+    return chooser.Run(*object.Label(), object.Field).value_or(QString());
 }
