@@ -294,6 +294,7 @@ void TMainForm::BuildMenus()
     onSurface("EditCutItem", &TLabelSurface::CutSelected);
     onSurface("EditCopyItem", &TLabelSurface::CopySelected);
     onSurface("EditDuplicateItem", &TLabelSurface::DuplicateSelected);
+    onSurface("EditCloneItem", &TLabelSurface::CloneSelected);
     onSurface("EditPasteItem", &TLabelSurface::Paste);
     onSurface("EditDeleteItem", &TLabelSurface::DeleteSelected);
     onSurface("EditBringToFrontItem", &TLabelSurface::BringToFront);
@@ -314,6 +315,7 @@ void TMainForm::BuildMenus()
     m_alignForm = new TAlignForm(this);
     m_moveAllDlg = new TMoveAllDlg(this);
     m_gridForm = new TGridForm(this);
+    m_rotateForm = new TRotateForm(this);
     m_labelOptionsDlg = new TLabelOptionsDlg(this);
     m_programOptionsForm = new TProgramOptionsForm(this);
     on("LabelProgramSettingsItem", [this] {
@@ -347,6 +349,16 @@ void TMainForm::BuildMenus()
             return;
         if (const auto choice = m_alignForm->Run())
             child->Surface().Align(choice->first, choice->second);
+    });
+    on("EditRotateItem", [this] {
+        TMDIChild* child = ActiveChild();
+        if (!child)
+            return;
+        if (const std::optional<int> angle = m_rotateForm->Run()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            child->Surface().RotateLabel(*angle);
+            QApplication::restoreOverrideCursor();
+        }
     });
     on("EditObjectsOrderItem", [this] {
         TMDIChild* child = ActiveChild();
@@ -749,7 +761,7 @@ void TMainForm::UpdateMenuItems()
     m_databaseMenu->menuAction()->setVisible(any);
 
     const size_t selected = any ? child->Surface().Selection().size() : 0;
-    for (const char* name : {"EditCutItem", "EditCopyItem", "EditDuplicateItem", "EditDeleteItem",
+    for (const char* name : {"EditCutItem", "EditCopyItem", "EditDuplicateItem", "EditCloneItem", "EditDeleteItem",
                              "EditBringToFrontItem", "EditSendToBackItem"})
         enable(name, selected > 0);
     enable("EditPropertiesItem",
@@ -759,6 +771,7 @@ void TMainForm::UpdateMenuItems()
     enable("EditSelectAllItem", any);
     enable("EditMoveAllItem", any);
     enable("EditObjectsOrderItem", any);
+    enable("EditRotateItem", any);
     enable("GridItem", any);
     enable("EditAlignItem", selected > 0);
 

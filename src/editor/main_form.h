@@ -19,6 +19,7 @@ class TMDIChild;
 class TMoveAllDlg;
 class TPrinterSetupDlg;
 class TProgramOptionsForm;
+class TRotateForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -81,6 +82,7 @@ private:
     TAlignForm* m_alignForm = nullptr;
     TMoveAllDlg* m_moveAllDlg = nullptr;
     TGridForm* m_gridForm = nullptr;
+    TRotateForm* m_rotateForm = nullptr;
     TLabelOptionsDlg* m_labelOptionsDlg = nullptr;
     TProgramOptionsForm* m_programOptionsForm = nullptr;
     TPrinterSetupDlg* m_printerSetupDlg = nullptr;
