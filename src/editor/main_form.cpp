@@ -13,6 +13,7 @@
 #include "model/label.h"
 #include "model/label_document.h"
 #include "printing/print_engine.h"
+#include "printing/printer_commands.h"
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
 #include "ui/property_editors.h"
@@ -39,21 +40,25 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <array>
+#include <functional>
 #include <span>
 
 namespace {
 
-// One menu entry: component name, language key of the caption, shortcut.
+// One menu entry: component name, language key of the caption, shortcut,
+// and the caption to show where the language resource has no entry.
 // A null name is a separator.
 struct MenuEntry {
     const char* name;
     const char* key;
     const char* shortcut;
+    const char* fallback = "";
 };
 
 constexpr MenuEntry kLabelMenu[] = {
     {"LabelNewItem", "mnuNew", "Ctrl+N"},
     {"LabelOpenItem", "mnuOpen", "Ctrl+O"},
+    {"LabelImportItem", "mnuImport", "", "&Importuj..."},
     {"LabelSaveItem", "mnuSave", "Ctrl+S"},
     {"LabelSaveAsItem", "mnuSaveAs", ""},
     {"LabelCloseItem", "mnuClose", "Ctrl+F4"},
@@ -208,7 +213,10 @@ void TMainForm::BuildMenus()
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(GetLangText(QLatin1String(e.key)));
+            QString caption = GetLangText(QLatin1String(e.key));
+            if (caption.isEmpty())
+                caption = QString::fromUtf8(e.fallback);
+            QAction* action = menu->addAction(caption);
             action->setObjectName(QLatin1String(e.name));
             if (*e.shortcut)
                 action->setShortcut(QKeySequence(QLatin1String(e.shortcut)));
@@ -218,10 +226,10 @@ void TMainForm::BuildMenus()
         }
     };
     auto on = [this](const char* name, auto handler) {
-        QAction* action = m_actions.value(QLatin1String(name));
-        action->setEnabled(true);
-        action->setProperty("implemented", true);
-        connect(action, &QAction::triggered, this, handler);
+        if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
+            Attach(name, [this, handler] { (this->*handler)(); });
+        else
+            Attach(name, handler);
     };
     auto onSurface = [this, &on](const char* name, void (TLabelSurface::*command)()) {
         on(name, [this, command] {
@@ -281,6 +289,7 @@ void TMainForm::BuildMenus()
 
     on("LabelNewItem", [this] { LabelOptions(NewLabel(), true); });
     on("LabelOpenItem", &TMainForm::Open);
+    on("LabelImportItem", &TMainForm::Import);
     on("LabelSaveItem", [this] { Save(false); });
     on("LabelSaveAsItem", [this] { Save(true); });
     on("LabelCloseItem", [this] { m_mdi->closeActiveSubWindow(); });
@@ -379,6 +388,8 @@ void TMainForm::BuildMenus()
             child->Surface().InvalidateSheet();
     });
 
+    AttachSubsystemWindows();
+
     // Redo has no menu entry of its own; the key takes back an undo.
     auto* redo = new QAction(this);
     redo->setObjectName(QStringLiteral("EditRedoItem"));
@@ -454,6 +465,40 @@ void TMainForm::BuildToolBars()
         action->setEnabled(false);
         m_actions.insert(action->objectName(), action);
     }
+    const std::pair<const char*, PrinterBarCommand> printerCommands[] = {
+        {"ResetBtn", PrinterBarCommand::Reset}, {"PauseBtn", PrinterBarCommand::Pause},
+        {"FeedBtn", PrinterBarCommand::Feed},   {"StopBtn", PrinterBarCommand::Stop},
+    };
+    for (const auto& entry : printerCommands)
+        Attach(entry.first, [this, command = entry.second] {
+            if (TMDIChild* child = ActiveChild())
+                SendPrinterBarCommand(child->Label(), command);
+        });
+    Attach("TestBtn", [this] {
+        if (TMDIChild* child = ActiveChild())
+            PrintPrinterTestLabel(child->Label());
+    });
+}
+
+void TMainForm::Attach(const char* name, std::function<void()> command)
+{
+    QAction* action = m_actions.value(QLatin1String(name));
+    action->setEnabled(true);
+    action->setProperty("implemented", true);
+    connect(action, &QAction::triggered, this, std::move(command));
+}
+
+// ---- windows of the print and data parts ------------------------------------
+//
+// Their items are in the menus from the start and stay disabled until their
+// window is attached here, one line each, as Attach("BaseViewItem", [this] {
+// ... }). UpdateMenuItems then enables them whenever a label is open.
+//   print: LabelParamsItem (parameter names)
+//   data:  BaseOpenDatabaseItem, BaseOpenODBCItem, BaseCloseDatabaseItem,
+//          BaseViewItem, LabelScalesSetupItem
+//   help:  HelpContentsItem (no help viewer yet)
+void TMainForm::AttachSubsystemWindows()
+{
 }
 
 void TMainForm::BuildStatusBar()
@@ -665,6 +710,18 @@ void TMainForm::Open()
     }
 }
 
+void TMainForm::Import()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, GetLangText(QStringLiteral("strOpen")), m_lastFolder,
+        GetLangText(QStringLiteral("strLabelFiles")) + QStringLiteral(" (*.tgl);;") +
+            GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)"));
+    for (const QString& file : files) {
+        OpenLabelFile(file, true);
+        m_lastFolder = QFileInfo(file).absolutePath();
+    }
+}
+
 void TMainForm::Save(bool askName)
 {
     TMDIChild* child = ActiveChild();
@@ -748,7 +805,10 @@ void TMainForm::UpdateMenuItems()
             a->setEnabled(on);
     };
     for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem",
-                             "LabelPropertiesItem", "LabelPrinterSetupItem"})
+                             "LabelPropertiesItem", "LabelPrinterSetupItem", "LabelParamsItem",
+                             "LabelScalesSetupItem", "BaseOpenDatabaseItem", "BaseOpenODBCItem",
+                             "BaseCloseDatabaseItem", "BaseViewItem", "ResetBtn", "PauseBtn", "FeedBtn", "StopBtn",
+                             "TestBtn"})
         enable(name, any);
     for (QAction* a : m_toolGroup->actions())
         a->setEnabled(any);

@@ -4,6 +4,7 @@
 // the active label window.
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -56,6 +57,11 @@ private:
     TMDIChild* AddChild(std::unique_ptr<TLabel> label);
     void ChildClosing(TMDIChild* child);
     void Open();
+    // Old-format files become new labels, named like new ones.
+    void Import();
+    // The command of a menu item or button: it is enabled from now on.
+    void Attach(const char* name, std::function<void()> command);
+    void AttachSubsystemWindows();
     void Save(bool askName);
     void Print();
     void SetTool(int tool);
