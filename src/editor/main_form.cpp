@@ -434,7 +434,10 @@ void TMainForm::BuildToolBars()
             child->Surface().SwitchSide();
     });
 
-    QToolBar* objects = addToolBar(QStringLiteral("Objects"));
+    // Down the left side: in a row beside the other bars the tools went
+    // into the overflow menu of any window narrower than a wide screen.
+    auto* objects = new QToolBar(QStringLiteral("Objects"), this);
+    addToolBar(Qt::LeftToolBarArea, objects);
     objects->setObjectName(QStringLiteral("ObjectsBar"));
     m_toolGroup = new QActionGroup(this);
     for (const ToolEntry& t : kTools) {
