@@ -49,3 +49,12 @@ done
 echo
 echo "Tagora printed the example labels; the jobs and a picture of each label are in $OUT:"
 ls -l "$OUT"
+
+# On a desktop the designer opens on the ZPL label as the prints left it.
+# Without a display (a terminal, CI) the job ends here: the program would
+# otherwise wait, unseen, on the offscreen platform.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo
+  echo "Opening the designer on $TAGORA_HOME/zpl.tgl"
+  "$TAGORA" "$TAGORA_HOME/zpl.tgl" || echo "The designer could not open on this display."
+fi

@@ -5,6 +5,7 @@
 #include "editor/editor_grid.h"
 #include "editor/layout_tools.h"
 #include "editor/object_clipboard.h"
+#include "editor/object_links.h"
 #include "editor/selection_frame.h"
 #include "model/bitmap_picture.h"
 #include "model/label.h"
@@ -41,6 +42,25 @@ constexpr ToolKind kToolKinds[] = {
     {toolAdvancedCounter, otAdvancedNumerator, true}, {toolAdvancedText, otAdvancedNumerator, false},
     {toolAdvancedTextTT, otAdvancedTextTT, false},
 };
+
+// What a clone becomes: the advanced kind that composes its value from
+// other objects; kinds without one are cloned as they are.
+struct CloneKind {
+    ObjectType plain, advanced;
+};
+constexpr CloneKind kCloneKinds[] = {
+    {otTextTT, otAdvancedTextTT},
+    {otNumerator, otAdvancedNumerator},
+    {otBarCode, otAdvancedBarCode},
+};
+
+int CloneType(int type)
+{
+    for (const CloneKind& k : kCloneKinds)
+        if (k.plain == type)
+            return k.advanced;
+    return type;
+}
 
 // A click without a drag draws a 10 × 6 mm box.
 constexpr int kDefaultWidthPixels = 80, kDefaultHeightPixels = 48;
@@ -306,7 +326,8 @@ void TLabelSurface::SetObjectOrder(const QStringList& names)
     undo.endMacro();
 }
 
-void TLabelSurface::InsertObjects(std::vector<std::unique_ptr<TThermalObject>> objects, const QString& text)
+void TLabelSurface::InsertObjects(std::vector<std::unique_ptr<TThermalObject>> objects, const QString& text,
+                                  bool linkSources)
 {
     if (objects.empty())
         return;
@@ -321,6 +342,8 @@ void TLabelSurface::InsertObjects(std::vector<std::unique_ptr<TThermalObject>> o
         object->ShowOnCurrentSide();
         added.push_back(m_label.InsertObject(int(m_label.Objects().size()), std::move(object)));
     }
+    if (linkSources)
+        ApplyLinkEdits(m_label, AttachedLinks(m_label, {added.begin(), added.end()}));
     undo.endMacro();
     m_selection.clear();
     for (TThermalObject* o : added)
@@ -347,8 +370,16 @@ void TLabelSurface::DeleteSelected()
     for (TThermalObject* o : m_selection)
         indexes.push_back(m_label.IndexOf(o));
     std::sort(indexes.rbegin(), indexes.rend());
+    const std::vector<const TThermalObject*> removed(m_selection.begin(), m_selection.end());
+    // The print log stops naming what is gone; undo brings the entries back.
+    TLabelProperties properties = m_label.Properties();
+    std::erase_if(properties.SaveToLog.Elements, [&removed](const TLogElement& e) {
+        return std::any_of(removed.begin(), removed.end(), [&e](const TThermalObject* o) { return o->ID == e.ID; });
+    });
     QUndoStack& undo = m_label.UndoStack();
     undo.beginMacro(QStringLiteral("delete"));
+    ApplyLinkEdits(m_label, DetachedLinks(m_label, removed));
+    m_label.SetProperties(properties);
     for (int index : indexes)
         m_label.RemoveObject(index);
     undo.endMacro();
@@ -398,14 +429,61 @@ void TLabelSurface::Paste()
 
 void TLabelSurface::DuplicateSelected()
 {
+    CopySelection(false);
+}
+
+void TLabelSurface::CloneSelected()
+{
+    CopySelection(true);
+}
+
+void TLabelSurface::CopySelection(bool clone)
+{
     std::vector<std::unique_ptr<TThermalObject>> copies;
     for (TThermalObject* o : m_selection) {
-        std::unique_ptr<TThermalObject> copy = o->Clone();
+        std::unique_ptr<TThermalObject> copy;
+        if (clone) {
+            copy = ::CreateObject(CloneType(o->Type), &m_label);
+            if (!copy)
+                continue;
+            // Cloning also lists the clone among the original's clients;
+            // the label makes that change as an edit of its own (below), so
+            // the clone is made from a scratch copy of the original.
+            copy->CloneFrom(*o->Clone());
+            copy->Side = o->Side;
+        } else {
+            copy = o->Clone();
+        }
+        // The objects the original feeds take nothing from the copy.
+        copy->Clients.clear();
         copy->SetBoundsMM(o->LeftMM + kCopyOffset, o->TopMM + kCopyOffset, o->WidthMM, o->HeightMM);
         copy->ObjectName.clear();
         copies.push_back(std::move(copy));
     }
-    InsertObjects(std::move(copies), QStringLiteral("duplicate"));
+    InsertObjects(std::move(copies), clone ? QStringLiteral("clone") : QStringLiteral("duplicate"), true);
+}
+
+void TLabelSurface::RotateLabel(int angle)
+{
+    if ((angle != 90 && angle != 180 && angle != 270) || (angle == 180 && m_label.Objects().empty()))
+        return;
+    CancelDrag();
+    // The objects turn about the label as it was before the turn.
+    const int width = m_label.WidthMM, height = m_label.HeightMM;
+    QUndoStack& undo = m_label.UndoStack();
+    undo.beginMacro(QStringLiteral("rotate label"));
+    if (angle != 180) {
+        TLabelProperties turned = m_label.Properties();
+        std::swap(turned.WidthMM, turned.HeightMM);
+        m_label.SetProperties(turned);
+    }
+    for (int i = 0; i < int(m_label.Objects().size()); ++i) {
+        std::unique_ptr<TThermalObject> copy = m_label.Objects()[size_t(i)]->Clone();
+        copy->Rotate(angle, width, height);
+        m_label.ReplaceObject(i, std::move(copy));
+    }
+    undo.endMacro();
+    m_rotations = (m_rotations + angle / 90) % 4;
 }
 
 void TLabelSurface::BringToFront()

@@ -57,7 +57,12 @@ public:
     void CopySelected();
     void CutSelected();
     void Paste();
+    // Copies of the selected objects 0.5 mm right and down, taking their
+    // places in the selection; one undo record. A clone is the advanced
+    // kind of its object where there is one, fed by the object it was made
+    // from.
     void DuplicateSelected();
+    void CloneSelected();
     void BringToFront();
     void SendToBack();
     void EditProperties();
@@ -78,6 +83,12 @@ public:
     void SetObjectOrder(const QStringList& names);
     // Arrow-key move of the selection; one undo record per call.
     void MoveSelection(int key, bool shift);
+    // The whole label a quarter, half or three quarters turn to the left
+    // (90, 180, 270 degrees): the sheet's sides change places for a quarter
+    // turn and every object turns with it; one undo record.
+    void RotateLabel(int angle);
+    // Quarter turns applied by RotateLabel since the window opened, 0 to 3.
+    int Rotations() const { return m_rotations; }
 
 Q_SIGNALS:
     void coordinatesChanged(const QString& text);
@@ -119,13 +130,17 @@ private:
     // Each object gets its new box: one undo record for them all.
     void CommitBoxes(const std::vector<std::pair<TThermalObject*, std::array<int, 4>>>& boxes, const QString& text);
     void CommitFrames(const std::vector<std::pair<TThermalObject*, QRect>>& frames, const QString& text);
-    void InsertObjects(std::vector<std::unique_ptr<TThermalObject>> objects, const QString& text);
+    // `linkSources`: the objects they take data from list them as clients.
+    void InsertObjects(std::vector<std::unique_ptr<TThermalObject>> objects, const QString& text,
+                       bool linkSources = false);
+    void CopySelection(bool clone);
     QString NewObjectName() const;
     void ShowCoordinates(const QRect& rect);
 
     TLabel& m_label;
     double m_zoom = 1.0;
     int m_tool = toolArrow;
+    int m_rotations = 0;
     std::vector<TThermalObject*> m_selection;
     // The label's objects as last announced, so that an object replaced
     // by an edit can be found in the selection and swapped for its copy.

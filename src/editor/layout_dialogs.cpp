@@ -7,6 +7,7 @@
 #include "ui_align_form.h"
 #include "ui_grid_form.h"
 #include "ui_move_all_dialog.h"
+#include "ui_rotate_form.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -112,6 +113,29 @@ bool TGridForm::Run(GridSettings& grid)
     grid.stepX = GridStepFromText(m_ui->XEdit->text());
     grid.stepY = GridStepFromText(m_ui->YEdit->text());
     return true;
+}
+
+TRotateForm::TRotateForm(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TRotateForm>())
+{
+    m_ui->setupUi(this);
+    setWindowTitle(Text("strRotate"));
+    m_ui->AngleLbl->setText(Text("strAngle") + QLatin1Char(':'));
+    // The two directions are pictures of the turn.
+    m_ui->LeftRBtn->setText(QStringLiteral("↺"));
+    m_ui->RightRBtn->setText(QStringLiteral("↻"));
+    SetButtonTexts(m_ui->buttons);
+}
+
+TRotateForm::~TRotateForm() = default;
+
+std::optional<int> TRotateForm::Run()
+{
+    m_ui->LeftRBtn->setChecked(true);
+    m_ui->AngleCBox->setCurrentIndex(0);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    const int angle = m_ui->AngleCBox->currentText().toInt();
+    return m_ui->RightRBtn->isChecked() && angle != 180 ? 360 - angle : angle;
 }
 
 std::optional<QStringList> RunObjectsOrderDialog(const QStringList& names, QWidget* parent)

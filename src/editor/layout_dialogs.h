@@ -12,6 +12,7 @@ namespace Ui {
 class TAlignForm;
 class TMoveAllDlg;
 class TGridForm;
+class TRotateForm;
 }
 
 class TAlignForm : public QDialog {
@@ -48,6 +49,19 @@ public:
 
 private:
     std::unique_ptr<Ui::TGridForm> m_ui;
+};
+
+class TRotateForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRotateForm(QWidget* parent = nullptr);
+    ~TRotateForm() override;
+    // Starts at a left turn by 90; on OK the angle of the left turn that
+    // does what was chosen (a right turn by 90 is a left turn by 270).
+    std::optional<int> Run();
+
+private:
+    std::unique_ptr<Ui::TRotateForm> m_ui;
 };
 
 // The ordering list: the names in label order, moved with four buttons.

@@ -14,6 +14,7 @@
 #include "model/label.h"
 #include "model/label_document.h"
 #include "printing/print_engine.h"
+#include "printing/printer_commands.h"
 #include "printing/print_state.h"
 #include "settings/lang_resource.h"
 #include "ui/data/data_commands.h"
@@ -46,22 +47,26 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <array>
+#include <functional>
 #include <tuple>
 #include <span>
 
 namespace {
 
-// One menu entry: component name, language key of the caption, shortcut.
+// One menu entry: component name, language key of the caption, shortcut,
+// and the caption to show where the language resource has no entry.
 // A null name is a separator.
 struct MenuEntry {
     const char* name;
     const char* key;
     const char* shortcut;
+    const char* fallback = "";
 };
 
 constexpr MenuEntry kLabelMenu[] = {
     {"LabelNewItem", "mnuNew", "Ctrl+N"},
     {"LabelOpenItem", "mnuOpen", "Ctrl+O"},
+    {"LabelImportItem", "mnuImport", "", "&Importuj..."},
     {"LabelSaveItem", "mnuSave", "Ctrl+S"},
     {"LabelSaveAsItem", "mnuSaveAs", ""},
     {"LabelCloseItem", "mnuClose", "Ctrl+F4"},
@@ -218,7 +223,10 @@ void TMainForm::BuildMenus()
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(GetLangText(QLatin1String(e.key)));
+            QString caption = GetLangText(QLatin1String(e.key));
+            if (caption.isEmpty())
+                caption = QString::fromUtf8(e.fallback);
+            QAction* action = menu->addAction(caption);
             action->setObjectName(QLatin1String(e.name));
             if (*e.shortcut)
                 action->setShortcut(QKeySequence(QLatin1String(e.shortcut)));
@@ -228,10 +236,10 @@ void TMainForm::BuildMenus()
         }
     };
     auto on = [this](const char* name, auto handler) {
-        QAction* action = m_actions.value(QLatin1String(name));
-        action->setEnabled(true);
-        action->setProperty("implemented", true);
-        connect(action, &QAction::triggered, this, handler);
+        if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
+            Attach(name, [this, handler] { (this->*handler)(); });
+        else
+            Attach(name, handler);
     };
     auto onSurface = [this, &on](const char* name, void (TLabelSurface::*command)()) {
         on(name, [this, command] {
@@ -297,6 +305,7 @@ void TMainForm::BuildMenus()
 
     on("LabelNewItem", [this] { LabelOptions(NewLabel(), true); });
     on("LabelOpenItem", &TMainForm::Open);
+    on("LabelImportItem", &TMainForm::Import);
     on("LabelSaveItem", [this] { Save(false); });
     on("LabelSaveAsItem", [this] { Save(true); });
     on("LabelCloseItem", [this] { m_mdi->closeActiveSubWindow(); });
@@ -322,6 +331,7 @@ void TMainForm::BuildMenus()
     onSurface("EditCutItem", &TLabelSurface::CutSelected);
     onSurface("EditCopyItem", &TLabelSurface::CopySelected);
     onSurface("EditDuplicateItem", &TLabelSurface::DuplicateSelected);
+    onSurface("EditCloneItem", &TLabelSurface::CloneSelected);
     onSurface("EditPasteItem", &TLabelSurface::Paste);
     onSurface("EditDeleteItem", &TLabelSurface::DeleteSelected);
     onSurface("EditBringToFrontItem", &TLabelSurface::BringToFront);
@@ -342,6 +352,7 @@ void TMainForm::BuildMenus()
     m_alignForm = new TAlignForm(this);
     m_moveAllDlg = new TMoveAllDlg(this);
     m_gridForm = new TGridForm(this);
+    m_rotateForm = new TRotateForm(this);
     m_labelOptionsDlg = new TLabelOptionsDlg(this);
     m_programOptionsForm = new TProgramOptionsForm(this);
     on("LabelProgramSettingsItem", [this] {
@@ -375,6 +386,16 @@ void TMainForm::BuildMenus()
             return;
         if (const auto choice = m_alignForm->Run())
             child->Surface().Align(choice->first, choice->second);
+    });
+    on("EditRotateItem", [this] {
+        TMDIChild* child = ActiveChild();
+        if (!child)
+            return;
+        if (const std::optional<int> angle = m_rotateForm->Run()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            child->Surface().RotateLabel(*angle);
+            QApplication::restoreOverrideCursor();
+        }
     });
     on("EditObjectsOrderItem", [this] {
         TMDIChild* child = ActiveChild();
@@ -439,7 +460,10 @@ void TMainForm::BuildToolBars()
             child->Surface().SwitchSide();
     });
 
-    QToolBar* objects = addToolBar(QStringLiteral("Objects"));
+    // Down the left side: in a row beside the other bars the tools went
+    // into the overflow menu of any window narrower than a wide screen.
+    auto* objects = new QToolBar(QStringLiteral("Objects"), this);
+    addToolBar(Qt::LeftToolBarArea, objects);
     objects->setObjectName(QStringLiteral("ObjectsBar"));
     m_toolGroup = new QActionGroup(this);
     for (const ToolEntry& t : kTools) {
@@ -470,6 +494,27 @@ void TMainForm::BuildToolBars()
         action->setEnabled(false);
         m_actions.insert(action->objectName(), action);
     }
+    const std::pair<const char*, PrinterBarCommand> printerCommands[] = {
+        {"ResetBtn", PrinterBarCommand::Reset}, {"PauseBtn", PrinterBarCommand::Pause},
+        {"FeedBtn", PrinterBarCommand::Feed},   {"StopBtn", PrinterBarCommand::Stop},
+    };
+    for (const auto& entry : printerCommands)
+        Attach(entry.first, [this, command = entry.second] {
+            if (TMDIChild* child = ActiveChild())
+                SendPrinterBarCommand(child->Label(), command);
+        });
+    Attach("TestBtn", [this] {
+        if (TMDIChild* child = ActiveChild())
+            PrintPrinterTestLabel(child->Label());
+    });
+}
+
+void TMainForm::Attach(const char* name, std::function<void()> command)
+{
+    QAction* action = m_actions.value(QLatin1String(name));
+    action->setEnabled(true);
+    action->setProperty("implemented", true);
+    connect(action, &QAction::triggered, this, std::move(command));
 }
 
 void TMainForm::BuildStatusBar()
@@ -682,6 +727,18 @@ void TMainForm::Open()
     }
 }
 
+void TMainForm::Import()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, GetLangText(QStringLiteral("strOpen")), m_lastFolder,
+        GetLangText(QStringLiteral("strLabelFiles")) + QStringLiteral(" (*.tgl);;") +
+            GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)"));
+    for (const QString& file : files) {
+        OpenLabelFile(file, true);
+        m_lastFolder = QFileInfo(file).absolutePath();
+    }
+}
+
 void TMainForm::Save(bool askName)
 {
     TMDIChild* child = ActiveChild();
@@ -766,7 +823,7 @@ void TMainForm::UpdateMenuItems()
     };
     for (const char* name : {"LabelSaveItem", "LabelSaveAsItem", "LabelCloseItem", "LabelPrintItem",
                              "LabelPropertiesItem", "LabelPrinterSetupItem", "LabelPrintToKeyboardItem",
-                             "LabelSaveToLogSetupItem"})
+                             "LabelSaveToLogSetupItem", "ResetBtn", "PauseBtn", "FeedBtn", "StopBtn", "TestBtn"})
         enable(name, any);
     for (QAction* a : m_toolGroup->actions())
         a->setEnabled(any);
@@ -779,7 +836,7 @@ void TMainForm::UpdateMenuItems()
     m_databaseMenu->menuAction()->setVisible(any);
 
     const size_t selected = any ? child->Surface().Selection().size() : 0;
-    for (const char* name : {"EditCutItem", "EditCopyItem", "EditDuplicateItem", "EditDeleteItem",
+    for (const char* name : {"EditCutItem", "EditCopyItem", "EditDuplicateItem", "EditCloneItem", "EditDeleteItem",
                              "EditBringToFrontItem", "EditSendToBackItem"})
         enable(name, selected > 0);
     enable("EditPropertiesItem",
@@ -789,6 +846,7 @@ void TMainForm::UpdateMenuItems()
     enable("EditSelectAllItem", any);
     enable("EditMoveAllItem", any);
     enable("EditObjectsOrderItem", any);
+    enable("EditRotateItem", any);
     enable("GridItem", any);
     enable("EditAlignItem", selected > 0);
     for (const char* name : {"BaseOpenDatabaseItem", "BaseOpenODBCItem"})

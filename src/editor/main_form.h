@@ -4,6 +4,7 @@
 // the active label window.
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -19,6 +20,7 @@ class TMDIChild;
 class TMoveAllDlg;
 class TPrinterSetupDlg;
 class TProgramOptionsForm;
+class TRotateForm;
 struct DataWindows;
 
 class TMainForm : public QMainWindow {
@@ -56,6 +58,10 @@ private:
     TMDIChild* AddChild(std::unique_ptr<TLabel> label);
     void ChildClosing(TMDIChild* child);
     void Open();
+    // Old-format files become new labels, named like new ones.
+    void Import();
+    // The command of a menu item or button: it is enabled from now on.
+    void Attach(const char* name, std::function<void()> command);
     void Save(bool askName);
     void Print();
     void SetTool(int tool);
@@ -82,6 +88,7 @@ private:
     TAlignForm* m_alignForm = nullptr;
     TMoveAllDlg* m_moveAllDlg = nullptr;
     TGridForm* m_gridForm = nullptr;
+    TRotateForm* m_rotateForm = nullptr;
     TLabelOptionsDlg* m_labelOptionsDlg = nullptr;
     TProgramOptionsForm* m_programOptionsForm = nullptr;
     TPrinterSetupDlg* m_printerSetupDlg = nullptr;

@@ -23,14 +23,13 @@ constexpr int kSeparatorSlots = 6;
 // word of the installation that wrote them.
 constexpr std::array<const char16_t*, 4> kNoneWords = {u"żaden", u"none", u"Keine", u"žádný"};
 
-// Only the part before the first point of a client entry names the object.
-QString ClientObjectName(const QString& entry)
+}  // namespace
+
+QString TThermalObject::ClientObjectName(const QString& entry)
 {
     const qsizetype dot = entry.indexOf(QLatin1Char('.'));
     return dot < 0 ? entry : entry.left(dot);
 }
-
-}  // namespace
 
 TThermalObject::TThermalObject(TLabel* label, uint8_t type) : Type(type), m_label(label)
 {

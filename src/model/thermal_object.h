@@ -221,6 +221,8 @@ public:
     // "none" word of any of the four languages.
     static QString NoneWord();
     static bool IsNoneWord(const QString& name);
+    // The object a client entry names: the part before its first point.
+    static QString ClientObjectName(const QString& entry);
 
 protected:
     // Base parts of the readers and writers, for subclasses that replace

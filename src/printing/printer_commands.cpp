@@ -5,6 +5,7 @@
 #include "core/rounding.h"
 #include "core/strformat.h"
 #include "model/label.h"
+#include "printer/dpl_vocabulary.h"
 #include "printer/thermal_printer.h"
 #include "printing/job_steps.h"
 #include "settings/lang_resource.h"
@@ -63,4 +64,31 @@ void PrintPrinterTestLabel(TLabel& label)
             p.Send(Stx("T"));
         p.Send(Stx("Z"));
     });
+}
+
+QByteArray PrinterBarBytes(PrinterBarCommand command, int printerType)
+{
+    const int i = int(command);
+    switch (FamilyOf(printerType)) {
+    case PrinterFamily::Zpl: {
+        static constexpr const char* kZpl[] = {"~JR\r\n", "~PP\r\n", "~JL\r\n", "~JP\r\n"};
+        return kZpl[i];
+    }
+    case PrinterFamily::AstroMed: {
+        const QByteArray soh(1, dpl::SohChar());
+        const QByteArray pause = soh + "LP\r\n";
+        const QByteArray bytes[] = {soh + "SR\r\n", pause, pause + soh + "SF\r\n" + pause, soh + "CB\r\n"};
+        return bytes[i];
+    }
+    default: {
+        const QByteArray bytes[] = {dpl::Soh('#'), dpl::Soh('B'), Stx("F\r"), dpl::Soh('C')};
+        return bytes[i];
+    }
+    }
+}
+
+void SendPrinterBarCommand(TLabel& label, PrinterBarCommand command)
+{
+    const QByteArray bytes = PrinterBarBytes(command, label.Printer);
+    WithPort(label, [&bytes](TThermalPrinter& p) { p.Send(bytes); });
 }

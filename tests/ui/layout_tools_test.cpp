@@ -9,10 +9,12 @@
 #include "model/rectangle.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
@@ -137,6 +139,36 @@ TEST_F(LayoutSurfaceTest, ObjectsOrderChangesTheLabelOrderOnce)
     EXPECT_EQ(label.UndoStack().count(), 1);
 }
 
+TEST_F(LayoutSurfaceTest, RotatingALabelByAQuarterTurnSwapsItsSidesAsOneRecord)
+{
+    Add(100, 50, 200, 100);
+    Reload();
+    surface->SelectAll();
+    surface->RotateLabel(90);
+    EXPECT_EQ(label.WidthMM, 400);
+    EXPECT_EQ(label.HeightMM, 600);
+    EXPECT_EQ(surface->size(), QSize(320, 480));
+    EXPECT_EQ(At(0)->LeftMM, 50);
+    EXPECT_EQ(At(0)->TopMM, 300);
+    EXPECT_EQ(At(0)->WidthMM, 100);
+    EXPECT_EQ(At(0)->HeightMM, 200);
+    EXPECT_EQ(At(0)->Orientation, 4);
+    EXPECT_EQ(surface->Rotations(), 1);
+    EXPECT_EQ(surface->Selection().front(), At(0));  // the turned object stays selected
+    EXPECT_EQ(label.UndoStack().count(), 1);
+    label.UndoStack().undo();
+    EXPECT_EQ(label.WidthMM, 600);
+    EXPECT_EQ(At(0)->LeftMM, 100);
+    EXPECT_EQ(At(0)->TopMM, 50);
+    EXPECT_EQ(At(0)->Orientation, 1);
+    // A half turn keeps the sheet and puts the object in the opposite corner.
+    surface->RotateLabel(180);
+    EXPECT_EQ(label.WidthMM, 600);
+    EXPECT_EQ(At(0)->LeftMM, 300);
+    EXPECT_EQ(At(0)->TopMM, 250);
+    EXPECT_EQ(At(0)->Orientation, 3);
+}
+
 // The dialogs driven as the operator does: typed text, then OK.
 TEST(LayoutDialogs, GridDialogStoresTheTypedStep)
 {
@@ -158,6 +190,29 @@ TEST(LayoutDialogs, GridDialogStoresTheTypedStep)
     EXPECT_EQ(grid.stepY, 24);
     EXPECT_TRUE(grid.snap);
     EXPECT_FALSE(grid.visible);
+}
+
+TEST(LayoutDialogs, RotateDialogTurnsRightAsALeftTurnByTheRest)
+{
+    TRotateForm form;
+    struct Case {
+        int index;
+        bool right;
+        int angle;
+    };
+    for (const Case c : {Case{0, false, 90}, Case{0, true, 270}, Case{1, true, 180}, Case{2, true, 90}}) {
+        SCOPED_TRACE(c.angle);
+        QTimer::singleShot(0, &form, [&form, c] {
+            auto* angle = form.findChild<QComboBox*>(QStringLiteral("AngleCBox"));
+            EXPECT_EQ(angle->currentText(), QStringLiteral("90"));  // each run starts at a left turn by 90
+            EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("LeftRBtn"))->isChecked());
+            angle->setCurrentIndex(c.index);
+            if (c.right)
+                form.findChild<QRadioButton*>(QStringLiteral("RightRBtn"))->click();
+            QTest::mouseClick(form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        EXPECT_EQ(form.Run(), c.angle);
+    }
 }
 
 TEST(LayoutDialogs, MoveAllDialogGivesTenthsAndStartsAtZero)
