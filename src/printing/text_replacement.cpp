@@ -3,72 +3,64 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
 #include "core/program_folder.h"
+#include "data/isolated_reader.h"
 #include "printing/parameter_value.h"
 #include "settings/lang_resource.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <cmath>
-#include <freexl.h>
+#include <QFileInfo>
+#include <QHash>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
 const QString kSection = QStringLiteral("SzukanieTekstu");
 
-// An open workbook with its first worksheet selected; closed on scope exit.
-class Workbook {
-public:
-    explicit Workbook(const QString& path)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        if (freexl_open(name.constData(), &m_handle) != FREEXL_OK || freexl_select_active_worksheet(m_handle, 0) != FREEXL_OK) {
-            Close();
-            QString message = GetLangText(QStringLiteral("strFileNotFound"));
-            message.replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
-            throw TagoraError(message);
-        }
-    }
-    ~Workbook() { Close(); }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-
-    // The cell as text; empty for an empty cell and for one outside the sheet.
-    QString Cell(unsigned row, int column) const
-    {
-        FreeXL_CellValue cell;
-        if (freexl_get_cell_value(m_handle, row, static_cast<unsigned short>(column), &cell) != FREEXL_OK)
-            return QString();
-        switch (cell.type) {
-        case FREEXL_CELL_INT:
-            return QString::number(cell.value.int_value);
-        case FREEXL_CELL_DOUBLE: {
-            // Whole numbers read as the digits a user typed ("5901234", not "5.901234e+06").
-            const double v = cell.value.double_value;
-            if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
-                return QString::number(qint64(v));
-            return QString::number(v, 'g', 15);
-        }
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            return QString::fromUtf8(cell.value.text_value);
-        default:
-            return QString();
-        }
-    }
-
-private:
-    void Close()
-    {
-        if (m_handle)
-            freexl_close(m_handle);
-        m_handle = nullptr;
-    }
-
-    const void* m_handle = nullptr;
+// The first worksheet of a replacement workbook, as texts, row by row.
+// Workbooks come from outside, so the spreadsheet library reads them in the
+// reader child; a print looks values up for every label, so a sheet is read
+// once and kept while its file stays the same.
+struct Sheet {
+    QDateTime modified;
+    qint64 size = -1;
+    std::vector<QStringList> rows;
 };
+
+std::shared_ptr<const Sheet> ReadSheet(const QString& path)
+{
+    static std::mutex lock;
+    static QHash<QString, std::shared_ptr<Sheet>> sheets;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        QString message = GetLangText(QStringLiteral("strFileNotFound"));
+        message.replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
+        throw TagoraError(message);
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<Sheet>& kept = sheets[info.absoluteFilePath()];
+    if (kept && kept->modified == info.lastModified() && kept->size == info.size())
+        return kept;
+    auto sheet = std::make_shared<Sheet>();
+    sheet->modified = info.lastModified();
+    sheet->size = info.size();
+    const QStringList names = IsolatedTableNames(IsolatedKind::Workbook, path);
+    if (!names.isEmpty()) {
+        const std::unique_ptr<Dataset> table = OpenIsolatedTable(IsolatedKind::Workbook, path, names.front(), false);
+        const int width = int(table->fieldNames().size());
+        for (table->first(); !table->eof(); table->next()) {
+            QStringList row;
+            row.reserve(width);
+            for (int column = 0; column < width; ++column)
+                row << FieldText(table->valueAt(column));
+            sheet->rows.push_back(std::move(row));
+        }
+    }
+    kept = std::move(sheet);
+    return kept;
+}
 
 }  // namespace
 
@@ -117,14 +109,15 @@ QString LookupInSpreadsheetText(const QString& file, int sourceColumn, int targe
     if (sourceColumn < 0 || sourceColumn > 255 || targetColumn < 0 || targetColumn > 255)
         throw TagoraError(QStringLiteral("Niewłaściwa kolumna arkusza w tabeli zamiany tekstów (plik %1)")
                               .arg(QDir::toNativeSeparators(file)));
-    const Workbook book(file);
-    for (unsigned row = 0;; ++row) {
-        const QString cell = book.Cell(row, sourceColumn);
+    const std::shared_ptr<const Sheet> sheet = ReadSheet(file);
+    for (const QStringList& row : sheet->rows) {
+        const QString cell = row.value(sourceColumn);
         if (cell.isEmpty())
             return QString();
         if (cell == text)
-            return book.Cell(row, targetColumn);
+            return row.value(targetColumn);
     }
+    return QString();
 }
 
 QString LookupInSpreadsheet(const QString& file, int sourceColumn, int targetColumn, const QString& text)

@@ -123,3 +123,25 @@ TEST(SpreadsheetLookupTest, WorkbookThatCannotBeOpenedIsAnError)
 }
 
 }  // namespace
+
+namespace {
+
+// Replacement workbooks come from outside: one that makes the spreadsheet
+// library fail costs a message; and a workbook replaced between two prints
+// is read again.
+TEST(SpreadsheetLookupTest, HostileWorkbookIsAMessageAndAReplacedOneIsReadAgain)
+{
+    ScopedProgramHome home;
+    const QString hostile = home.file(QStringLiteral("odpowiedniki1.xls"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("hostile/workbook-underflow.xls")), hostile));
+    EXPECT_THROW(LookupInSpreadsheet(hostile, 0, 1, QStringLiteral("Mleko")), TagoraError);
+
+    const QString table = home.file(QStringLiteral("odpowiedniki2.xls"));
+    ASSERT_TRUE(QFile::copy(kWorkbook, table));
+    EXPECT_EQ(ToCp1250(LookupInSpreadsheet(table, 0, 1, QStringLiteral("Mleko"))), QByteArray("\xCC\xEE\xEB\xEE\xEA\xEE"));
+    ASSERT_TRUE(QFile::remove(table));
+    ASSERT_TRUE(QFile::copy(hostile, table));
+    EXPECT_THROW(LookupInSpreadsheet(table, 0, 1, QStringLiteral("Mleko")), TagoraError);
+}
+
+}  // namespace
