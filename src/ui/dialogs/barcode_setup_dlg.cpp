@@ -387,12 +387,7 @@ void TBarCodeSetupDlg::ShowSourceText()
 
 bool TBarCodeSetupDlg::Edit(TBarCode& object)
 {
-    Fill(object);
-    const bool ok = RunModal();
-    if (ok)
-        TakeBack(object);
-    m_object = nullptr;
-    return ok;
+    return FillShowTakeBack(*this, object, m_object);
 }
 
 void TBarCodeSetupDlg::Fill(const TBarCode& object)

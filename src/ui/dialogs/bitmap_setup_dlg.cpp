@@ -132,12 +132,7 @@ void TBitmapSetupDlg::ShowScaledBox(int scale)
 
 bool TBitmapSetupDlg::Edit(TBitmapPicture& object)
 {
-    Fill(object);
-    const bool ok = RunModal();
-    if (ok)
-        TakeBack(object);
-    m_object = nullptr;
-    return ok;
+    return FillShowTakeBack(*this, object, m_object);
 }
 
 void TBitmapSetupDlg::Fill(const TBitmapPicture& object)

@@ -51,12 +51,7 @@ TLineSetupDlg::TLineSetupDlg(QWidget* parent, const QString& caption, bool withL
 
 bool TLineSetupDlg::Edit(TRectangle& object)
 {
-    Fill(object);
-    const bool ok = RunModal();
-    if (ok)
-        TakeBack(object);
-    m_object = nullptr;
-    return ok;
+    return FillShowTakeBack(*this, object, m_object);
 }
 
 void TLineSetupDlg::Fill(const TRectangle& object)

@@ -88,12 +88,7 @@ TDateTimeSetupDlg::TDateTimeSetupDlg(QWidget* parent)
 
 bool TDateTimeSetupDlg::Edit(TDateTimeTxt& object)
 {
-    Fill(object);
-    const bool ok = RunModal();
-    if (ok)
-        TakeBack(object);
-    m_object = nullptr;
-    return ok;
+    return FillShowTakeBack(*this, object, m_object);
 }
 
 void TDateTimeSetupDlg::Fill(const TDateTimeTxt& object)

@@ -26,6 +26,19 @@ protected:
     bool RunModal();
     // "OK" and "Anuluj", right-aligned, for the bottom of a layout.
     QBoxLayout* ButtonRow();
+    // Edit() of every property dialog: filled from the object, shown, and on
+    // OK copied back into it; `shown`, the dialog's pointer to the object it
+    // shows, is cleared afterwards.
+    template <class Dialog, class Object, class Shown>
+    bool FillShowTakeBack(Dialog& dialog, Object& object, const Shown*& shown)
+    {
+        dialog.Fill(object);
+        const bool ok = RunModal();
+        if (ok)
+            dialog.TakeBack(object);
+        shown = nullptr;
+        return ok;
+    }
 };
 
 // The registry's face of a dialog that lives for the whole program: it

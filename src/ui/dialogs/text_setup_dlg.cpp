@@ -143,12 +143,7 @@ void TTextSetupDlg::OpenComponents()
 
 bool TTextSetupDlg::Edit(TNumerator& object)
 {
-    Fill(object);
-    const bool ok = RunModal();
-    if (ok)
-        TakeBack(object);
-    m_object = nullptr;
-    return ok;
+    return FillShowTakeBack(*this, object, m_object);
 }
 
 void TTextSetupDlg::Fill(const TNumerator& object)

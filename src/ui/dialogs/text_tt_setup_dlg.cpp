@@ -250,12 +250,7 @@ void TTextTTSetupDlg::PasteSpecial()
 
 bool TTextTTSetupDlg::Edit(TTextTT& object)
 {
-    Fill(object);
-    const bool ok = RunModal();
-    if (ok)
-        TakeBack(object);
-    m_object = nullptr;
-    return ok;
+    return FillShowTakeBack(*this, object, m_object);
 }
 
 void TTextTTSetupDlg::Fill(const TTextTT& object)
