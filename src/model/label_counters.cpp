@@ -68,6 +68,8 @@ void StepCounters(TLabel& label)
 
 QString CounterTextAfter(const TThermalObject& counter, int64_t labels)
 {
+    if (labels == 0)
+        return counter.GetText();
     if (!counter.IsCheckLetterCounter())
         return AdvanceText(counter.GetText(), int64_t(counter.Step) * labels, counter.HexCounter);
     // Check letters are recomputed after every step, as the run does.

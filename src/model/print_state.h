@@ -102,6 +102,10 @@ struct PrintState {
     int64_t RecordsLeft = -1;
     // Records the columns of the current job moved past.
     int64_t RecordsTaken = 0;
+    // The record (bookmark) whose values the label's objects were just
+    // given by the record loop, so that the first column need not read them
+    // again; -1 when they may hold another record's.
+    int64_t ValuesOfRecord = -1;
     // What the last job sent told the printer to print.
     JobCount LastJob;
 

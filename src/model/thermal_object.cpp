@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/ini_file.h"
+#include "core/settings_cache.h"
 #include "core/prompter.h"
 #include "core/rounding.h"
 #include "data/dataset.h"
@@ -345,8 +346,9 @@ bool TThermalObject::IsCheckLetterCounter() const
 {
     if (ObjectName.isEmpty())
         return false;
-    const QString list = TIniFile::Program().ReadString(QStringLiteral("Settings"), QStringLiteral("NumeratorLG"),
-                                                        QStringLiteral("NumeratorLG"));
+    // Asked for every counter of every label a print sends.
+    const QString list = JobSettingString(QStringLiteral("Settings"), QStringLiteral("NumeratorLG"),
+                                          QStringLiteral("NumeratorLG"));
     return list.toUpper().contains(ObjectName.toUpper());
 }
 

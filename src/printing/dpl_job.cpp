@@ -13,7 +13,7 @@
 #include "printing/job_steps.h"
 #include "printing/print_log.h"
 #include "printing/print_state.h"
-#include "printing/settings_cache.h"
+#include "core/settings_cache.h"
 #include "printing/wait_cursor.h"
 
 #include <cstring>

@@ -380,6 +380,7 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
         state.RecordsLeft = last < 0 ? -1 : last - position + 1;
         state.RecordsTaken = 0;
         RefreshDatabaseValues(label);
+        state.ValuesOfRecord = data->bookmark();
         int quantity = std::max(1, state.RecordQuantity);
         if (label.QuantityFromDatabase) {
             try {
@@ -408,6 +409,7 @@ PathResult RunRecordLoop(TLabel& label, PrintState& state, int rangeFrom, int ra
         ReportProgress(state, position - firstPosition, total);
     }
     state.RecordsLeft = -1;
+    state.ValuesOfRecord = -1;
     return Finished(output, result);
 }
 
@@ -429,12 +431,14 @@ PathResult RunChosenRecords(TLabel& label, PrintState& state, const std::vector<
         }
         data->gotoBookmark(row);
         RefreshDatabaseValues(label);
+        state.ValuesOfRecord = data->bookmark();
         if (PrintLabels(label, state, family, output) == PathResult::Stopped) {
             result = PathResult::Stopped;
             break;
         }
         ReportProgress(state, ++done, total);
     }
+    state.ValuesOfRecord = -1;
     return Finished(output, result);
 }
 

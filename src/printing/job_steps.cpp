@@ -113,7 +113,11 @@ void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
     const int columns = NormalizeColumns(label);
     Dataset* data = rules.fromRecord ? label.Data() : nullptr;
     TThermalPrinter& printer = JobPrinter(label);
+    // The record loop has just filled the objects from this very record.
+    const bool valuesFresh = data && !data->eof() && state.ValuesOfRecord == data->bookmark();
     for (int column = 1; column <= columns; ++column) {
+        if (column == 2)
+            state.ValuesOfRecord = -1;  // the objects now take further records
         const int yShift = (column - 1) * label.ColumnYShift;
         const int xShift = (column - 1) * (label.ColumnGap + rules.pitch);
         for (const auto& object : label.Objects()) {
@@ -122,7 +126,8 @@ void RunColumns(TLabel& label, PrintState& state, const ColumnRules& rules)
             // A counter keeps its column-1 value: the print has set it from
             // the record already, and the label-by-label loop steps it from
             // there between passes.
-            const bool fromRecord = column > 1 || (rules.firstColumnFromRecord && !object->IsNumerator);
+            const bool fromRecord =
+                column > 1 || (rules.firstColumnFromRecord && !object->IsNumerator && !valuesFresh);
             if (fromRecord && data && !data->eof())
                 object->RefreshFromDatabase();
             if (object->Invisible)

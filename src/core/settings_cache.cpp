@@ -1,4 +1,4 @@
-#include "printing/settings_cache.h"
+#include "core/settings_cache.h"
 
 #include "core/ini_file.h"
 
@@ -30,32 +30,45 @@ FileStamp StampOf(const QString& path)
 
 // A job asks for the same few settings with the same strings every time:
 // comparing them as they come is cheaper than building a folded key.
+template <class Value>
 struct Setting {
     QString section, key;
-    int def = 0;
-    int value = 0;
+    Value def{};
+    Value value{};
 };
 
+template <class Value>
 struct Cache {
     FileStamp stamp;
-    std::vector<Setting> values;
+    std::vector<Setting<Value>> values;
 };
 
-}  // namespace
-
-int JobSettingInteger(const QString& section, const QString& key, int def)
+template <class Value, class Read>
+Value CachedSetting(const QString& section, const QString& key, const Value& def, Read read)
 {
-    thread_local Cache cache;
+    thread_local Cache<Value> cache;
     const QString path = TIniFile::ProgramIniPath();
     const FileStamp stamp = StampOf(path);
     if (!(stamp == cache.stamp)) {
         cache.stamp = stamp;
         cache.values.clear();
     }
-    for (const Setting& s : cache.values)
+    for (const Setting<Value>& s : cache.values)
         if (s.def == def && s.key == key && s.section == section)
             return s.value;
-    const int value = TIniFile(path).ReadInteger(section, key, def);
+    const Value value = read(TIniFile(path));
     cache.values.push_back({section, key, def, value});
     return value;
+}
+
+}  // namespace
+
+int JobSettingInteger(const QString& section, const QString& key, int def)
+{
+    return CachedSetting(section, key, def, [&](const TIniFile& ini) { return ini.ReadInteger(section, key, def); });
+}
+
+QString JobSettingString(const QString& section, const QString& key, const QString& def)
+{
+    return CachedSetting(section, key, def, [&](const TIniFile& ini) { return ini.ReadString(section, key, def); });
 }

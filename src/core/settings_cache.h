@@ -5,3 +5,4 @@
 #include <QString>
 
 int JobSettingInteger(const QString& section, const QString& key, int def);
+QString JobSettingString(const QString& section, const QString& key, const QString& def);
