@@ -140,6 +140,8 @@ private:
     {
         if (m_state.StopRequested)
             return StoppedResult(QStringLiteral("nothing was printed"));
+        if (line.AsksToPrint() && line.AsksForNoLabels())
+            return Fail(QStringLiteral("nothing was printed: the parameter line asks for 0 labels"));
         LineOutcome outcome = LineOutcome::NoJob;
         StartupResult end;
         if (!Apply(line, &outcome, &end))
