@@ -6,7 +6,6 @@
 #include "core/lenient_number.h"
 #include "core/prompter.h"
 #include "core/rounding.h"
-#include "model/database_binding.h"
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
