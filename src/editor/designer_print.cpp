@@ -1,6 +1,7 @@
 #include "editor/designer_print.h"
 
 #include "printing/print_state.h"
+#include "ui/data/view_database_form.h"
 #include "ui/print/ask_form.h"
 #include "ui/print/print_dlg.h"
 
@@ -39,6 +40,19 @@ struct NormalCursor {
 };
 
 }  // namespace
+
+// The database window the main window browses with: one for the whole run,
+// so the rows chosen for a print are the ones its grid last held.
+bool DesignerPrintInteraction::ChooseRecords(TLabel& label, const QString& caption)
+{
+    NormalCursor cursor;
+    return Reused<TViewDatabaseForm>(m_parent).ChooseRecords(label, caption);
+}
+
+std::vector<int64_t> DesignerPrintInteraction::SelectedRecords(TLabel&)
+{
+    return Reused<TViewDatabaseForm>(m_parent).SelectedRecords();
+}
 
 bool DesignerPrintInteraction::AskValuesBeforePrint(TLabel& label)
 {

@@ -10,10 +10,10 @@ class QStatusBar;
 class DesignerPrintInteraction : public PrintInteraction {
 public:
     DesignerPrintInteraction(QWidget* parent, QStatusBar* status) : m_parent(parent), m_status(status) {}
-    bool ChooseRecords(TLabel&, const QString&) override { return true; }
+    bool ChooseRecords(TLabel& label, const QString& caption) override;
     bool AskValuesBeforePrint(TLabel& label) override;
     bool RunPrintDialog(TLabel& label, PrintDialogValues& values) override;
-    std::vector<int64_t> SelectedRecords(TLabel&) override { return {}; }
+    std::vector<int64_t> SelectedRecords(TLabel&) override;
     void Progress(int64_t done, int64_t total) override;
 
 private:

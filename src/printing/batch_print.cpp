@@ -13,6 +13,7 @@
 #include "printing/counter_store.h"
 #include "printing/driver_job.h"
 #include "printing/gathered_port.h"
+#include "printing/held_messages.h"
 #include "printing/label_run_lock.h"
 #include "printing/job_paths.h"
 #include "printing/label_refresh.h"
@@ -21,6 +22,7 @@
 #include "settings/lang_resource.h"
 
 #include <QFileInfo>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -122,6 +124,7 @@ public:
         StartupResult locked;
         if (!TakeLabelRunLock(m_lock, m_options.label, m_state, &locked))
             return locked;
+        std::optional<HeldMessages> held(std::in_place);
         m_label = OpenLabel(m_options);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
@@ -129,7 +132,8 @@ public:
         if (!m_options.data.isEmpty())
             BindData(*m_label, m_options.data);
         if (HasDatabase(*m_label) && !m_label->Data())
-            return Fail(QStringLiteral("the table of %1 could not be opened").arg(m_label->FullDatabaseName));
+            return Fail(TableNotOpened(m_label->FullDatabaseName, held->Take()));
+        held.reset();
         BatchRecords records = m_options.records;
         if (records == BatchRecords::Default)
             records = m_label->Data() ? BatchRecords::All : BatchRecords::Current;

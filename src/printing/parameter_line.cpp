@@ -140,6 +140,13 @@ int ParameterLine::Quantity() const
     return quantity;
 }
 
+bool ParameterLine::AsksForNoLabels() const
+{
+    const QString digits = Field(3 - Shift()).trimmed();
+    bool ok = false;
+    return !digits.isEmpty() && digits.toInt(&ok) == 0 && ok;
+}
+
 int ParameterLine::ValueCount() const
 {
     return qMax(0, FieldCount() - (3 - Shift()));

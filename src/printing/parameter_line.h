@@ -64,6 +64,9 @@ public:
     // The number of labels: 1 when the field is empty; a TagoraError with a
     // message when it is not a whole number of at least 1.
     int Quantity() const;
+    // The number of labels is written and is zero ("0", " 00 "): a print of
+    // nothing rather than a mistyped number.
+    bool AsksForNoLabels() const;
     int ValueCount() const;
     // Value k (1-based), with or without line-break conversion.
     int ValueField(int k) const;

@@ -10,6 +10,7 @@
 #include "printer/thermal_printer.h"
 #include "printing/command_line.h"
 #include "printing/counter_store.h"
+#include "printing/held_messages.h"
 #include "printing/label_run_lock.h"
 #include "printing/parameter_apply.h"
 #include "printing/print_state.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <signal.h>
 
@@ -79,6 +81,7 @@ public:
         StartupResult failure;
         if (!TakeLabelRunLock(m_lock, path, m_state, &failure))
             return failure;
+        std::optional<HeldMessages> held(std::in_place);
         m_label = OpenLabelFile(path);
         if (!m_label)
             return {kExitFailed, QString()};  // the reader has said why
@@ -86,7 +89,8 @@ public:
         // Its jobs would carry the placeholders stored in the label, or
         // another table's records, in place of the label's own data.
         if (NamesDatabase(m_label->FullDatabaseName) && !m_label->Data())
-            return Fail(QStringLiteral("the table of %1 could not be opened").arg(m_label->FullDatabaseName));
+            return Fail(TableNotOpened(m_label->FullDatabaseName, held->Take()));
+        held.reset();
         // The stored counters are read back before anything is printed, so
         // that every job can reserve its serial numbers before it goes out.
         m_store = std::make_unique<SavedCounterStore>(*m_label, m_touched);
@@ -140,6 +144,8 @@ private:
     {
         if (m_state.StopRequested)
             return StoppedResult(QStringLiteral("nothing was printed"));
+        if (line.AsksToPrint() && line.AsksForNoLabels())
+            return Fail(QStringLiteral("nothing was printed: the parameter line asks for 0 labels"));
         LineOutcome outcome = LineOutcome::NoJob;
         StartupResult end;
         if (!Apply(line, &outcome, &end))

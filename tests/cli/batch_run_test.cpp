@@ -240,10 +240,25 @@ TEST_F(BatchRunTest, FailuresEndWithAStatusAndOneLine)
             << c.what << run.err.toStdString();
     }
     EXPECT_EQ(StoredCounter(), QStringLiteral("000100"));
-    // The label's own table missing.
+    // A table that cannot be opened, given or the label's own (gone): one
+    // line naming the table, with the reader's reason.
     QFile::remove(home.file(QStringLiteral("rows.dat")));
-    const TagoraRun run = RunTagora({QStringLiteral("--print"), labelPath}, home.path());
-    EXPECT_EQ(run.exitCode, 1);
+    const struct {
+        QStringList arguments;
+        QString table;
+    } tables[] = {
+        {{QStringLiteral("--print"), labelPath, QStringLiteral("--data"), home.file(QStringLiteral("broken.dat"))},
+         home.file(QStringLiteral("broken.dat"))},
+        {{QStringLiteral("--print"), labelPath}, QStringLiteral("rows.dat")},
+    };
+    for (const auto& t : tables) {
+        const TagoraRun run = RunTagora(t.arguments, home.path());
+        EXPECT_EQ(run.exitCode, 1) << t.table.toStdString();
+        const QStringList lines = ErrLines(run);
+        ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("tagora: the table of %1 could not be opened: ").arg(t.table)))
+            << run.err.toStdString();
+    }
 }
 
 TEST_F(BatchRunTest, JobThatDoesNotGetThroughByTheEndIsAFailure)

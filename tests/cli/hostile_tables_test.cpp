@@ -22,11 +22,12 @@ TEST(HostileTables, PrintEndsInAMessage)
                       home.path(), 30000);
         ASSERT_TRUE(run.finished) << name;
         EXPECT_EQ(run.exitCode, 1) << name << run.err.toStdString();
-        // The reader's reason, then the print's own line.
+        // One line: the table, then the reader's reason.
         const QStringList lines = ErrLines(run);
-        ASSERT_EQ(lines.size(), 2) << name << run.err.toStdString();
-        EXPECT_TRUE(lines[0].contains(data)) << lines[0].toStdString();
-        EXPECT_EQ(lines[1], QStringLiteral("tagora: the table of %1 could not be opened").arg(data));
+        ASSERT_EQ(lines.size(), 1) << name << run.err.toStdString();
+        const QString opening = QStringLiteral("tagora: the table of %1 could not be opened: ").arg(data);
+        EXPECT_TRUE(lines[0].startsWith(opening)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].mid(opening.size()).contains(data)) << lines[0].toStdString();
         EXPECT_FALSE(QFile::exists(port)) << name;
     }
 }

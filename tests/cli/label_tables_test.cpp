@@ -254,7 +254,12 @@ TEST_F(LabelTablesTest, ParameterLinePrintsTheCurrentRecord)
     QFile::remove(portPath);
     const TagoraRun run = PrintLine();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(ErrLines(run).last().toStdString(), "tagora: the table of rows.dat could not be opened");
+    // One line: the table and why it could not be opened.
+    const QStringList lines = ErrLines(run);
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    const QString opening = QStringLiteral("tagora: the table of rows.dat could not be opened: ");
+    EXPECT_TRUE(lines[0].startsWith(opening)) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].mid(opening.size()).contains(home.file(QStringLiteral("rows.dat")))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(portPath));
 }
 

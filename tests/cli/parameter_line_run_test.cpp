@@ -219,6 +219,22 @@ TEST_F(CommandLineRunTest, DeadEndsEndWithAStatusAndOneLine)
     }
 }
 
+// A line asking for no labels is a print of nothing, said as such: a
+// failed status and one line, nothing at the port, the label untouched.
+TEST_F(CommandLineRunTest, ZeroLabelsPrintNothingAndFail)
+{
+    const QByteArray labelBefore = ReadAll(labelPath);
+    for (const char* quantity : {"0", " 00 "}) {
+        const TagoraRun run = RunTagora({labelPath + QStringLiteral(";D;%1;x").arg(QLatin1String(quantity))}, home.path());
+        ASSERT_TRUE(run.finished) << quantity;
+        EXPECT_EQ(run.exitCode, 1) << quantity;
+        EXPECT_EQ(ErrLines(run), QStringList{QStringLiteral("tagora: nothing was printed: the parameter line asks for 0 labels")})
+            << quantity;
+        EXPECT_FALSE(QFile::exists(portPath)) << quantity;
+        EXPECT_EQ(ReadAll(labelPath), labelBefore) << quantity;
+    }
+}
+
 TEST_F(CommandLineRunTest, PortThatFailsIsAFailure)
 {
     TIniFile::Program().WriteString(QStringLiteral("Settings"), QStringLiteral("PortName"),

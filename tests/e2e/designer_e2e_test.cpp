@@ -3,7 +3,8 @@
 // kept in the build folder as e2e_designer.png), and the operator's keys
 // select every object, delete them, save and leave. Another starts on a new
 // label, draws a box and a text with the tools, moves the text with the
-// arrow keys and saves under a new name (e2e_new_label.png). Skipped where
+// arrow keys, saves under a new name (e2e_new_label.png) and prints two
+// labels to a file port through the print dialog. Skipped where
 // Xvfb, xdotool or ImageMagick's import is not installed.
 #include "core/rounding.h"
 #include "editor/label_surface.h"
@@ -11,6 +12,8 @@
 #include "editor/mdi_child.h"
 #include "model/label.h"
 #include "model/label_document.h"
+#include "printer/object_commands.h"
+#include "printing/job_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,6 +219,13 @@ TEST(DesignerEndToEnd, NewLabelDrawMoveAndSave)
     ASSERT_TRUE(display.Start());
 
     QTemporaryDir home, runtime;
+    // New labels print to the port of the settings: a file here.
+    const QString job = home.filePath(QStringLiteral("job.prn"));
+    {
+        QFile settings(home.filePath(QStringLiteral("norvex.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Settings]\r\nPortName=" + job.toLocal8Bit() + "\r\n");
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -287,6 +297,12 @@ TEST(DesignerEndToEnd, NewLabelDrawMoveAndSave)
     op.Keys({QStringLiteral("ctrl+a")}, 300);
     op.Type(saved);
     op.Keys({QStringLiteral("Return")}, 1000);
+    // Printed: the dialog opens on the number of labels, selected; two
+    // labels, and Return confirms.
+    op.Focus();
+    op.Keys({QStringLiteral("ctrl+p")}, 1500);
+    op.Type(QStringLiteral("2"));
+    op.Keys({QStringLiteral("Return")}, 2000);
     op.Focus();
     op.Keys({QStringLiteral("alt+F4")}, 1000);
     ASSERT_TRUE(tagora.waitForFinished(15000)) << "the designer did not close";
@@ -306,6 +322,25 @@ TEST(DesignerEndToEnd, NewLabelDrawMoveAndSave)
     EXPECT_EQ(text.GetText(), QStringLiteral("E2E"));
     EXPECT_EQ(text.LeftMM, PixelsToTenthMm(TenthMmToPixels(250, 1.0) + 14, 1.0));
     EXPECT_EQ(text.TopMM, 150);
+
+    QFile printed(job);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "nothing was printed";
+    const QByteArray bytes = printed.readAll();
+    // The job carries each drawn object's commands as the engine composes
+    // them for the saved label, and the number of labels typed.
+    const PrinterFamily family = JobFamily(*label);
+    ASSERT_EQ(family, PrinterFamily::Dpl) << "a new label in a fresh home gets a DPL model";
+    ObjectCall call;
+    call.labelWidth = label->WidthMM;
+    call.labelHeight = label->HeightMM;
+    call.direction = label->PrintDirection;
+    for (const auto& object : label->Objects()) {
+        call.text = object->GetText();
+        const QByteArray commands = ObjectCommands(family, *object, call);
+        ASSERT_FALSE(commands.isEmpty()) << object->Type;
+        EXPECT_TRUE(bytes.contains(commands)) << commands.constData() << "\nnot in\n" << bytes.constData();
+    }
+    EXPECT_TRUE(bytes.endsWith("Q0002\r\nE\r\n")) << bytes.constData();
 }
 
 }  // namespace

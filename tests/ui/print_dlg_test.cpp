@@ -3,7 +3,9 @@
 // whole numbers that are refused with the dialog kept open.
 #include "core/catalogue.h"
 #include "core/ini_file.h"
+#include "data_sources/data_files.h"
 #include "editor/designer_print.h"
+#include "model/database_binding.h"
 #include "model/label.h"
 #include "model/print_state.h"
 #include "printing/print_engine.h"
@@ -14,6 +16,8 @@
 #include "ui/print/print_dlg.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -321,6 +325,45 @@ TEST_F(PrintDlgTest, TheChosenPrinterOfTheTableBecomesTheLabelsPrinter)
     EXPECT_EQ(v.cutterOffset, 686);  // the table's factory peeling distance
     EXPECT_EQ(label.Printer, 35);
     EXPECT_EQ(label.Port.Name, QStringLiteral("/tmp/biuro.prn"));
+}
+
+// The quantity field is picked in the field chooser of the label's table,
+// which opens on the current field; Cancel, or OK with no field picked,
+// keeps the field there was.
+TEST_F(PrintDlgTest, TheQuantityFieldIsChosenInTheFieldChooser)
+{
+    const QString table = home.file(QStringLiteral("towary.dat"));
+    MakeSqliteTable(table, QStringLiteral("towary"), {"NAZWA TEXT", "ILE TEXT", "KOD TEXT"}, {{"a", "2", "1"}});
+    ASSERT_TRUE(OpenDatabaseFile(label, table));
+    PrintDialogValues v = Values(5);
+    v.quantityFromDatabase = true;
+    v.quantityField = QStringLiteral("KOD");
+    QStringList offered, current;
+    const auto choose = [&](const char* pick, const char* button) {
+        OnNextModal([&, pick, button](QDialog* chooser) {
+            EXPECT_EQ(chooser->objectName(), QStringLiteral("DatabaseDlg"));
+            auto* fields = chooser->findChild<QComboBox*>(QStringLiteral("FieldsCBox"));
+            offered.clear();
+            for (int i = 0; i < fields->count(); ++i)
+                offered << fields->itemText(i);
+            current << fields->currentText();
+            fields->setCurrentIndex(fields->findText(QLatin1String(pick)));
+            QTest::mouseClick(chooser->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        });
+        QTest::mouseClick(Child<QPushButton>("FieldBtn"), Qt::LeftButton);
+        return Child<QLabel>("FieldLbl")->text();
+    };
+    QStringList shown;
+    EXPECT_TRUE(Run(v, [&] {
+        EXPECT_TRUE(Child<QCheckBox>("QuantityFromDatabase")->isEnabled());
+        shown << choose("ILE", "OKBtn") << choose("NAZWA", "CancelBtn") << choose("", "OKBtn");
+        dialog.accept();
+    }));
+    EXPECT_EQ(offered, (QStringList{"ILE", "KOD", "NAZWA"}));
+    EXPECT_EQ(current, (QStringList{"KOD", "ILE", "ILE"}));
+    EXPECT_EQ(shown, (QStringList{"ILE", "ILE", "ILE"}));
+    EXPECT_EQ(v.quantityField, QStringLiteral("ILE"));
+    EXPECT_TRUE(prompter->prompts.empty()) << "no list of the prompter is shown";
 }
 
 TEST_F(PrintDlgTest, ClearMemoryGoesToTheLabelsPort)

@@ -6,16 +6,20 @@
 #include "data/dataset_factory.h"
 #include "data/cursor_dataset.h"
 #include "data_sources/data_files.h"
+#include "editor/designer_print.h"
 #include "model/database_binding.h"
 #include "model/label.h"
 #include "model/numerator.h"
 #include "printing/print_interaction.h"
+#include "printing/print_engine.h"
 #include "printing/print_state.h"
 #include "printing/start_database_print.h"
+#include "settings/lang_resource.h"
 #include "support/test_env.h"
 #include "ui/data/dataset_table_model.h"
 #include "ui/data/view_database_form.h"
 #include "ui/modal_helper.h"
+#include "ui/print/print_dlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -193,6 +198,73 @@ TEST_F(ViewDatabaseTest, NavigatorAndChosenRecords)
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen, (std::vector<int64_t>{2, 4}));
     EXPECT_EQ(object->GetText(), QStringLiteral("przed")) << "choosing rows fills nothing";
+}
+
+// Answers the window of kind W once it is the modal one, however many
+// windows come before it.
+template <class W>
+void WhenShown(std::function<void(W*)> act)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(window);
+    });
+    poll->start();
+}
+
+// The designer's print command asks through the main window's own database
+// window and prints the rows picked there, and only those; Cancel there
+// prints nothing.
+TEST_F(ViewDatabaseTest, ThePrintCommandPrintsTheRowsChosenInTheWindow)
+{
+    label.Printer = 5;
+    label.Port.Name = home.file(QStringLiteral("job.prn"));
+    QWidget mainWindow;
+    auto* own = new TViewDatabaseForm(&mainWindow);
+    DesignerPrintInteraction interaction(&mainWindow, nullptr);
+    PrintState state;
+
+    QString caption;
+    WhenShown<TViewDatabaseForm>([&](TViewDatabaseForm* window) {
+        caption = window->windowTitle();
+        EXPECT_EQ(window, own) << "the main window's database window is reused";
+        EXPECT_FALSE(ChildOf<QPushButton>(window, "OpenDatabaseBtn")->isVisible());
+        QTableView* grid = window->Grid();
+        for (const auto& [row, keys] : {std::pair{4, Qt::KeyboardModifiers(Qt::NoModifier)}, std::pair{0, Qt::KeyboardModifiers(Qt::ControlModifier)}})
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, grid->visualRect(grid->model()->index(row, 0)).center());
+        QTest::mouseClick(ChildOf<QPushButton>(window, "OKBtn"), Qt::LeftButton);
+    });
+    WhenShown<TPrintDlg>([&](TPrintDlg* dialog) {
+        QTest::mouseClick(ChildOf<QWidget>(dialog, "PrintChosen"), Qt::LeftButton);
+        QTest::mouseClick(ChildOf<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    EXPECT_EQ(EtykietaDrukujClick(label, state, interaction), PrintOutcome::Printed);
+    EXPECT_EQ(caption, QStringLiteral("%1 - towary.dat").arg(GetLangText(QStringLiteral("strChooseRecordsToPrint"))));
+    std::vector<int64_t> chosen = interaction.SelectedRecords(label);
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<int64_t>{0, 4}));
+    QFile job(label.Port.Name);
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QByteArray bytes = job.readAll();
+    job.close();
+    EXPECT_TRUE(bytes.contains("xylofon")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("lampa")) << bytes.constData();
+    for (const char* other : {"abc", "stó", "przed"})
+        EXPECT_FALSE(bytes.contains(other)) << other;
+
+    // Cancelled in the database window: no print dialog, nothing sent.
+    ASSERT_TRUE(job.remove());
+    WhenShown<TViewDatabaseForm>([&](TViewDatabaseForm* window) {
+        QTest::mouseClick(ChildOf<QPushButton>(window, "CancelBtn"), Qt::LeftButton);
+    });
+    EXPECT_EQ(EtykietaDrukujClick(label, state, interaction), PrintOutcome::Cancelled);
+    EXPECT_FALSE(QFile::exists(label.Port.Name));
 }
 
 // A table of a million rows that counts the rows its engine reads.

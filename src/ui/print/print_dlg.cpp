@@ -6,10 +6,10 @@
 #include "core/lenient_number.h"
 #include "core/prompter.h"
 #include "core/rounding.h"
-#include "model/database_binding.h"
 #include "model/label.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
+#include "ui/data/database_dlg.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/dialogs/dialog_fields.h"
 #include "ui/print/font_download.h"
@@ -603,10 +603,13 @@ void TPrintDlg::ChooseField()
 {
     if (!m_label)
         return;
-    const QStringList fields = FieldChooserItems(*m_label);
-    const int chosen = CurrentPrompter().chooseItem(Lang("strChooseField"), fields);
-    if (chosen >= 0 && chosen < fields.size())
-        m_fieldLbl->setText(fields[chosen]);
+    if (!m_fieldChooser)
+        m_fieldChooser = new TDatabaseDlg(this);
+    // OK with no field chosen keeps the one there was, as the property
+    // dialogs do.
+    const std::optional<QString> chosen = m_fieldChooser->Run(*m_label, m_fieldLbl->text());
+    if (chosen && !chosen->isEmpty())
+        m_fieldLbl->setText(*chosen);
 }
 
 void TPrintDlg::SendFont()

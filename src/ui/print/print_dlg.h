@@ -19,6 +19,7 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 class SpinButton;
+class TDatabaseDlg;
 class TLabel;
 
 class TPrintDlg : public QDialog {
@@ -83,6 +84,7 @@ private:
     QCheckBox* m_quantityFromDatabase = nullptr;
     QLabel* m_fieldLbl = nullptr;
     QPushButton* m_fieldBtn = nullptr;
+    TDatabaseDlg* m_fieldChooser = nullptr;  // made on first use, then kept
     QButtonGroup* m_recordMode = nullptr;
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
