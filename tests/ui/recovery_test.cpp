@@ -234,6 +234,32 @@ TEST_F(RecoveryTest, NoDeletesTheLeftoverCopy)
     EXPECT_EQ(prompter->questions.size(), 1);
 }
 
+TEST_F(RecoveryTest, DamagedCopyIsReportedAndKept)
+{
+    // What a killed designer left: its lock file gone with it, one copy whose
+    // label breaks off and one file that is no copy at all.
+    const QString stale = QDir(RecoveryStore::DefaultFolder()).filePath(QStringLiteral("1-1"));
+    ASSERT_TRUE(QDir().mkpath(stale));
+    auto put = [&](const char* name, const QByteArray& bytes) {
+        QFile f(QDir(stale).filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put("1.copy", R"({"original":"/labels/broken.tgl","neverSaved":false,"written":"2026-01-02T03:04:05.000Z"})"
+                  "\n\x01");
+    put("2.copy", "no header here");
+
+    form->OfferRecoveryCopies();
+    ASSERT_EQ(prompter->questions.size(), 1);
+    EXPECT_TRUE(prompter->questions.front().contains(QStringLiteral("/labels/broken.tgl")));
+    EXPECT_TRUE(form->Children().isEmpty());
+    ASSERT_EQ(prompter->messages.size(), 1);
+    EXPECT_TRUE(prompter->messages.front().contains(QStringLiteral("broken.tgl")));
+    // Neither is destroyed: the damaged copy is this designer's now, the
+    // other file stays where it was.
+    EXPECT_EQ(CopyFiles().size(), 2);
+}
+
 TEST_F(RecoveryTest, UnwritableRecoveryFolderLeavesEditingAlone)
 {
     // A plain file where the folder should be: not even root can write there.
