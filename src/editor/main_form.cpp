@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <tuple>
@@ -200,8 +201,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     m_recovery = std::make_unique<RecoveryStore>();
     m_recoveryTimer = new QTimer(this);
     m_recoveryTimer->setObjectName(QStringLiteral("RecoveryTimer"));
-    m_recoveryTimer->setInterval(1000 * std::max(1, TIniFile::Program().ReadInteger(QStringLiteral("Settings"),
-                                                                                    QStringLiteral("RecoveryInterval"), 60)));
+    // Seconds; at most a day, so that no setting overflows the timer.
+    const int recoverySeconds =
+        TIniFile::Program().ReadInteger(QStringLiteral("Settings"), QStringLiteral("RecoveryInterval"), 60);
+    m_recoveryTimer->setInterval(1000 * std::clamp(recoverySeconds, 1, 24 * 60 * 60));
     connect(m_recoveryTimer, &QTimer::timeout, this, [this] {
         for (TMDIChild* child : Children())
             KeepRecoveryCopy(child);
