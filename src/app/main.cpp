@@ -99,6 +99,8 @@ int RunDesigner(int argc, char** argv, const QStringList& labelPaths)
     TMainForm form;
     RegisterPropertyDialogs(&form);
     form.showMaximized();
+    // Before the named labels: a restored label is the one a name finds.
+    form.OfferRecoveryCopies();
     for (const QString& path : labelPaths)
         form.OpenLabelFile(path);
     return app.exec();

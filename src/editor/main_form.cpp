@@ -10,6 +10,7 @@
 #include "editor/layout_dialogs.h"
 #include "editor/mdi_child.h"
 #include "editor/object_clipboard.h"
+#include "editor/recovery_store.h"
 #include "model/database_binding.h"
 #include "model/label.h"
 #include "model/label_document.h"
@@ -44,8 +45,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <tuple>
@@ -195,6 +198,18 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     ReadSettings();
     m_lastFolder = QDir::currentPath();
+    m_recovery = std::make_unique<RecoveryStore>();
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setObjectName(QStringLiteral("RecoveryTimer"));
+    // Seconds; at most a day, so that no setting overflows the timer.
+    const int recoverySeconds =
+        TIniFile::Program().ReadInteger(QStringLiteral("Settings"), QStringLiteral("RecoveryInterval"), 60);
+    m_recoveryTimer->setInterval(1000 * std::clamp(recoverySeconds, 1, 24 * 60 * 60));
+    connect(m_recoveryTimer, &QTimer::timeout, this, [this] {
+        for (TMDIChild* child : Children())
+            KeepRecoveryCopy(child);
+    });
+    m_recoveryTimer->start();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateMenuItems);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::UpdateMenuItems);
     UpdateMenuItems();
@@ -311,8 +326,10 @@ void TMainForm::BuildMenus()
     on("LabelCloseItem", [this] { m_mdi->closeActiveSubWindow(); });
     on("LabelPrintItem", &TMainForm::Print);
     on("LabelPrintToKeyboardItem", [this] {
-        if (TMDIChild* child = ActiveChild())
+        if (TMDIChild* child = ActiveChild()) {
+            KeepRecoveryCopy(child);
             LabelPrintToKeyboard(this, child->Label(), GlobalPrintState());
+        }
     });
     on("LabelSaveToLogSetupItem", [this] {
         if (TMDIChild* child = ActiveChild())
@@ -637,6 +654,7 @@ TMDIChild* TMainForm::AddChild(std::unique_ptr<TLabel> label)
 void TMainForm::ChildClosing(TMDIChild* child)
 {
     const TLabel& label = child->Label();
+    m_recovery->Remove(label);
     m_defaultPrinter = label.PrinterType();
     m_defaultWidth = label.WidthMM;
     m_defaultHeight = label.HeightMM;
@@ -747,6 +765,7 @@ void TMainForm::Save(bool askName)
     TLabel& label = child->Label();
     if (!askName && SaveLabel(label) != SaveResult::NeedsName) {
         child->UpdateTitle();
+        KeepRecoveryCopy(child);
         return;
     }
     const QString chosen = QFileDialog::getSaveFileName(
@@ -757,6 +776,7 @@ void TMainForm::Save(bool askName)
     if (SaveLabelAs(label, chosen))
         AddRecentFile(label.FileName);
     child->UpdateTitle();
+    KeepRecoveryCopy(child);
 }
 
 void TMainForm::Print()
@@ -764,6 +784,7 @@ void TMainForm::Print()
     TMDIChild* child = ActiveChild();
     if (!child)
         return;
+    KeepRecoveryCopy(child);
     DesignerPrintInteraction interaction(this, statusBar());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EtykietaDrukujClick(child->Label(), GlobalPrintState(), interaction);
@@ -787,6 +808,38 @@ void TMainForm::LabelOptions(TMDIChild* child, bool newLabel)
     ApplyLabelOptions(child->Label(), m_labelOptionsDlg->Options(), newLabel, TIniFile::Program());
     m_defaultPrinter = child->Label().PrinterType();
     UpdateMenuItems();
+}
+
+void TMainForm::KeepRecoveryCopy(TMDIChild* child)
+{
+    const TLabel& label = child->Label();
+    if (!label.IsModified()) {
+        m_recovery->Remove(label);
+        return;
+    }
+    // Editing goes on whatever happens to the copy: the status line says it.
+    QString error;
+    const bool written = m_recovery->Write(label, &error);
+    if (!written)
+        m_statusLine->setText(RecoveryWriteFailure(label, error));
+    else if (m_recoveryFailed)
+        m_statusLine->clear();
+    m_recoveryFailed = !written;
+}
+
+void TMainForm::OfferRecoveryCopies()
+{
+    for (const RecoveryCopy& copy : m_recovery->TakeLeftovers()) {
+        if (CurrentPrompter().yesNo(WarningCaption(), RecoveryQuestion(copy)) != Answer::Yes) {
+            m_recovery->Discard(copy);
+            continue;
+        }
+        QString error;
+        if (std::unique_ptr<TLabel> label = m_recovery->Restore(copy, &error))
+            AddChild(std::move(label));
+        else
+            CurrentPrompter().message(ErrorCaption(), RecoveryReadFailure(copy, error));
+    }
 }
 
 void TMainForm::SetTool(int tool)

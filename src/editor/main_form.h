@@ -12,6 +12,8 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
+class RecoveryStore;
 class TAlignForm;
 class TGridForm;
 class TLabel;
@@ -44,6 +46,9 @@ public:
     // An action by its component name (LabelNewItem, RectBtn, …).
     QAction* Action(const QString& name) const;
     QLabel* CoordinatesPanel() const { return m_coordinates; }
+    // At start: offers each recovery copy a designer left behind.
+    void OfferRecoveryCopies();
+    RecoveryStore& Recovery() const { return *m_recovery; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +74,8 @@ private:
     // The label options of a label window; a new label whose options are
     // cancelled is discarded with its window.
     void LabelOptions(TMDIChild* child, bool newLabel);
+    // A changed label gets a fresh recovery copy, an unchanged one loses it.
+    void KeepRecoveryCopy(TMDIChild* child);
 
     QMdiArea* m_mdi = nullptr;
     QMap<QString, QAction*> m_actions;
@@ -93,6 +100,9 @@ private:
     TProgramOptionsForm* m_programOptionsForm = nullptr;
     TPrinterSetupDlg* m_printerSetupDlg = nullptr;
     std::unique_ptr<DataWindows> m_dataWindows;
+    std::unique_ptr<RecoveryStore> m_recovery;
+    QTimer* m_recoveryTimer = nullptr;
+    bool m_recoveryFailed = false;
 
     QStringList m_recent;
     QString m_lastFolder;
