@@ -14,6 +14,7 @@
 #include "model/label_document.h"
 #include "printer/object_commands.h"
 #include "printing/job_paths.h"
+#include "virtual_display.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,61 +31,11 @@
 
 namespace {
 
-QString Tool(const char* name)
-{
-    return QStandardPaths::findExecutable(QLatin1String(name));
-}
-
-// Runs a helper to its end; its standard output.
-QByteArray RunHelper(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs = 20000)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(timeoutMs);
-    return p.readAllStandardOutput();
-}
-
-class VirtualDisplay {
-public:
-    bool Start()
-    {
-        for (int n = 90; n < 110; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_name = QStringLiteral(":%1").arg(n);
-            // 96 dpi as the offscreen layout of the same window has.
-            m_server.start(Tool("Xvfb"), {m_name, QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            for (int i = 0; i < 50; ++i) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                    return true;
-                QThread::msleep(100);
-            }
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-        return false;
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    const QString& Name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
-
 TEST(DesignerEndToEnd, OpenShowDeleteEverythingSaveAndLeave)
 {
-    if (Tool("Xvfb").isEmpty() || Tool("xdotool").isEmpty() || Tool("import").isEmpty())
+    if (!E2eToolsInstalled())
         GTEST_SKIP() << "Xvfb, xdotool and ImageMagick are needed";
-    VirtualDisplay display;
+    E2eDisplay display;
     ASSERT_TRUE(display.Start());
 
     QTemporaryDir home, runtime;
@@ -110,7 +61,7 @@ TEST(DesignerEndToEnd, OpenShowDeleteEverythingSaveAndLeave)
     tagora.start(QStringLiteral(TAGORA_BINARY_DIR "/tagora"), {label});
     ASSERT_TRUE(tagora.waitForStarted());
 
-    const QByteArray window = RunHelper(Tool("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+    const QByteArray window = RunE2eHelper(E2eTool("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
                                                     QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                                     QStringLiteral("Tagora")},
                                   env)
@@ -122,7 +73,7 @@ TEST(DesignerEndToEnd, OpenShowDeleteEverythingSaveAndLeave)
 
     const QString shot = QStringLiteral(TAGORA_BINARY_DIR "/e2e_designer.png");
     QFile::remove(shot);
-    RunHelper(Tool("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, env);
+    RunE2eHelper(E2eTool("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, env);
     QImage image(shot);
     ASSERT_FALSE(image.isNull());
     // The sheet is on screen: a large white area and dark pixels on it.
@@ -138,9 +89,9 @@ TEST(DesignerEndToEnd, OpenShowDeleteEverythingSaveAndLeave)
     EXPECT_GT(white, 10000);
     EXPECT_GT(dark, 50);
 
-    RunHelper(Tool("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window)}, env);
+    RunE2eHelper(E2eTool("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(window)}, env);
     for (const char* key : {"ctrl+a", "Delete", "ctrl+s", "alt+F4"}) {
-        RunHelper(Tool("xdotool"), {QStringLiteral("key"), QLatin1String(key)}, env);
+        RunE2eHelper(E2eTool("xdotool"), {QStringLiteral("key"), QLatin1String(key)}, env);
         QThread::msleep(500);
     }
     ASSERT_TRUE(tagora.waitForFinished(15000)) << "the designer did not close";
@@ -205,7 +156,7 @@ public:
     void Focus() { Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(m_window)}); }
 
 private:
-    QByteArray Xdotool(const QStringList& args) { return RunHelper(Tool("xdotool"), args, m_env); }
+    QByteArray Xdotool(const QStringList& args) { return RunE2eHelper(E2eTool("xdotool"), args, m_env); }
 
     QProcessEnvironment m_env;
     QByteArray m_window;
@@ -213,9 +164,9 @@ private:
 
 TEST(DesignerEndToEnd, NewLabelDrawMoveAndSave)
 {
-    if (Tool("Xvfb").isEmpty() || Tool("xdotool").isEmpty() || Tool("import").isEmpty())
+    if (!E2eToolsInstalled())
         GTEST_SKIP() << "Xvfb, xdotool and ImageMagick are needed";
-    VirtualDisplay display;
+    E2eDisplay display;
     ASSERT_TRUE(display.Start());
 
     QTemporaryDir home, runtime;
@@ -236,7 +187,7 @@ TEST(DesignerEndToEnd, NewLabelDrawMoveAndSave)
     tagora.setProcessEnvironment(env);
     tagora.start(QStringLiteral(TAGORA_BINARY_DIR "/tagora"), {});
     ASSERT_TRUE(tagora.waitForStarted());
-    const QByteArray window = RunHelper(Tool("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+    const QByteArray window = RunE2eHelper(E2eTool("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
                                                           QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                                           QStringLiteral("Tagora")},
                                         env)
@@ -287,7 +238,7 @@ TEST(DesignerEndToEnd, NewLabelDrawMoveAndSave)
 
     const QString shot = QStringLiteral(TAGORA_BINARY_DIR "/e2e_new_label.png");
     QFile::remove(shot);
-    RunHelper(Tool("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, env);
+    RunE2eHelper(E2eTool("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, env);
     EXPECT_FALSE(QImage(shot).isNull());
 
     // A new label asks for its name.

@@ -36,6 +36,7 @@ public:
                 QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
             m_name = QStringLiteral(":%1").arg(n);
+            // 96 dpi, as the offscreen layout of the same window has.
             m_server.start(E2eTool("Xvfb"), {m_name, QStringLiteral("-screen"), QStringLiteral("0"),
                                              QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
                                              QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});

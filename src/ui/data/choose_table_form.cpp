@@ -1,6 +1,7 @@
 #include "ui/data/choose_table_form.h"
 
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -18,12 +19,7 @@ TChooseTableForm::TChooseTableForm(QWidget* parent) : QDialog(parent)
     label->setBuddy(m_tables);
     layout->addWidget(label);
     layout->addWidget(m_tables);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     connect(m_tables, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     layout->addWidget(buttons);
 }

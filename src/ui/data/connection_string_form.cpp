@@ -2,6 +2,7 @@
 
 #include "data/odbc_catalog.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -38,12 +39,7 @@ TConnectionStringForm::TConnectionStringForm(QWidget* parent) : QDialog(parent)
     m_connection->setObjectName(QStringLiteral("ConnectionStringEdit"));
     form->addRow(QStringLiteral("Parametry połączenia:"), m_connection);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
     connect(m_sources, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         m_connection->setText(DataSourceConnectionString(item->data(Qt::UserRole).toString()));

@@ -4,6 +4,7 @@
 #include "model/database_binding.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,12 +24,7 @@ TDatabaseDlg::TDatabaseDlg(QWidget* parent) : QDialog(parent)
     m_fields = new QComboBox(this);
     m_fields->setObjectName(QStringLiteral("FieldsCBox"));
     layout->addWidget(m_fields);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 }
 

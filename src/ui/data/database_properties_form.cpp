@@ -1,6 +1,7 @@
 #include "ui/data/database_properties_form.h"
 
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,12 +23,7 @@ TDatabasePropertiesForm::TDatabasePropertiesForm(QWidget* parent) : QDialog(pare
     m_version->setObjectName(QStringLiteral("ExcelVersionCBox"));
     m_version->addItem(QStringLiteral("8.0"));
     m_version->hide();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 }
 

@@ -6,6 +6,7 @@
 #include "model/label.h"
 #include "printer/port_names.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/setup/transmission_setup_dlg.h"
 
@@ -124,12 +125,7 @@ TScalesOptionsForm::TScalesOptionsForm(QWidget* parent) : QDialog(parent)
     bottom->addRow(QStringLiteral("Odczyt testowy:"), m_test);
     layout->addLayout(bottom);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 }
 

@@ -5,6 +5,7 @@
 #include "core/lenient_number.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/setup/model_names.h"
 
 #include <QAbstractButton>
@@ -96,12 +97,7 @@ TLabelOptionsDlg::TLabelOptionsDlg(QWidget* parent) : QDialog(parent)
     m_readOnly->setObjectName(QStringLiteral("ReadOnlyCBox"));
     layout->addWidget(m_readOnly);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text("strCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 
     connect(m_printer, &QComboBox::currentIndexChanged, this, &TLabelOptionsDlg::ModelChosen);

@@ -2,6 +2,7 @@
 
 #include "core/prompter.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/setup/password_hash.h"
 
 #include <QDialogButtonBox>
@@ -29,12 +30,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent)
     form->addRow(m_oldLabel, m_old);
     form->addRow(QStringLiteral("Nowe hasło:"), m_new);
     form->addRow(QStringLiteral("Powtórz hasło:"), m_confirm);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -9,6 +9,7 @@
 #include "printer/port_names.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/setup/distances_box.h"
 
 #include <QAbstractButton>
@@ -105,12 +106,7 @@ TPrinterSetupDlg::TPrinterSetupDlg(QWidget* parent) : QDialog(parent)
     m_readParameters->hide();
     layout->addWidget(m_readParameters);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 
     connect(m_port, &QComboBox::currentTextChanged, this, &TPrinterSetupDlg::PortChosen);

@@ -5,6 +5,7 @@
 #include "core/prompter.h"
 #include "printer/port_list.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/setup/distances_box.h"
 #include "ui/setup/model_names.h"
 #include "ui/setup/transmission_setup_dlg.h"
@@ -105,12 +106,7 @@ TPrintersSetupForm::TPrintersSetupForm(QWidget* parent, const QStringList* ports
 
     m_choose = new QCheckBox(QStringLiteral("Wybór drukarki aktywny"), this);
     m_choose->setObjectName(QStringLiteral("ChoosePrinterChBox"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -1,6 +1,7 @@
 #include "ui/setup/transmission_setup_dlg.h"
 
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/setup/printer_distances.h"
 
 #include <QAbstractButton>
@@ -44,12 +45,7 @@ TTransmissionSetupDlg::TTransmissionSetupDlg(QWidget* parent) : QDialog(parent)
     parity->setObjectName(QStringLiteral("ParityRGrp"));
     m_parity = AddRadioGroup(parity, {"strWithout", "strOddParity", "strEvenParity"});
     layout->addWidget(parity);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 }
 

@@ -3,6 +3,7 @@
 #include "core/ini_file.h"
 #include "core/prompter.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/setup/password_dialog.h"
 #include "ui/setup/password_hash.h"
 
@@ -51,12 +52,7 @@ TUsersSetupForm::TUsersSetupForm(QWidget* parent) : QDialog(parent)
                                         &TUserAccounts::User2Password);
     m_user2Active = check(form, QStringLiteral("Aktywny"), "User2Active");
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(GetLangText(QStringLiteral("strCancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 }
 
