@@ -8,16 +8,16 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config ccache
   # Qt 6
-  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-odbc
+  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   libgl-dev
   # printer and data back-ends
   libcups2-dev libzint-dev libpugixml-dev libsqlite3-dev libfreexl-dev
-  mdbtools-dev libshp-dev unixodbc-dev
+  mdbtools-dev libshp-dev unixodbc-dev odbc-postgresql
   # fonts the screen emulation asks for
   fonts-liberation2 fonts-dejavu-core fontconfig
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
-  socat cups cups-client libsqliteodbc unixodbc python3-xlwt
+  socat cups cups-client libsqliteodbc unixodbc python3-xlwt postgresql
   clang libclang-rt-14-dev poppler-utils
   # the designer end to end: a virtual display, input events, a screenshot
   xvfb xdotool imagemagick

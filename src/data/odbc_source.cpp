@@ -2,8 +2,8 @@
 
 #include "core/errors.h"
 #include "data/forward_dataset.h"
+#include "data/sql_connection.h"
 
-#include <QAtomicInt>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -36,55 +36,13 @@ QString QtOdbcDatabaseName(const QString& connectionString)
 
 namespace {
 
-// One Qt SQL connection for the length of one call or one open table;
-// closed and removed on every way out (removeDatabase wants no handle
-// alive, hence the scope).
-class OdbcConnection {
+class OdbcConnection : public SqlConnection {
 public:
     explicit OdbcConnection(const QString& connectionString)
+        : SqlConnection(QStringLiteral("QODBC"),
+                        [&](QSqlDatabase& db) { db.setDatabaseName(QtOdbcDatabaseName(connectionString)); })
     {
-        static QAtomicInt serial;
-        m_name = QStringLiteral("tagora-odbc-%1").arg(serial.fetchAndAddRelaxed(1));
-        QString error;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-            if (!db.isValid())
-                error = QStringLiteral("The ODBC driver of Qt SQL is not installed");
-            else {
-                db.setDatabaseName(QtOdbcDatabaseName(connectionString));
-                if (!db.open())
-                    error = db.lastError().text();
-            }
-        }
-        if (!error.isEmpty())
-            fail(error);
     }
-    ~OdbcConnection() { close(); }
-    OdbcConnection(const OdbcConnection&) = delete;
-    OdbcConnection& operator=(const OdbcConnection&) = delete;
-
-    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    [[noreturn]] void fail(const QString& text)
-    {
-        close();
-        throw TagoraError(text);
-    }
-    void close()
-    {
-        if (m_name.isEmpty())
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-        m_name.clear();
-    }
-
-    QString m_name;
 };
 
 QString ResolveTable(const QStringList& tables, const QString& wanted)
