@@ -4,6 +4,11 @@
 // before the labels go out, not after: a job cut short by a failing port, a
 // full disk or a killed process may skip serial numbers, but never prints
 // one twice.
+//
+// When the settings name a shared counter store (`[Counters] Store=`), the
+// values a job prints are taken from that database first, so that several
+// stations printing the same label never print one value twice; the file
+// then keeps a copy for the designer to show.
 #include "model/print_state.h"
 #include "printing/parameter_apply.h"
 
@@ -11,6 +16,7 @@
 #include <map>
 #include <memory>
 
+class CounterLedger;
 class TLabel;
 
 // Only the counters' stored values ever change in the file; everything else
@@ -21,8 +27,10 @@ public:
     SavedCounterStore(const TLabel& printed, const TouchedObjects& touched);
     ~SavedCounterStore() override;
 
-    // Reads the label file back. False, with the reason, when it cannot be
-    // read or no longer holds the printed label; nothing may be printed then.
+    // Reads the label file back and connects to the shared store when the
+    // settings name one. False, with the reason, when the file cannot be
+    // read or no longer holds the printed label, or the store cannot be
+    // used; nothing may be printed then.
     bool Open(QString* error);
 
     // Off (the default): every job's values are stored before the job is
@@ -58,6 +66,10 @@ private:
     // The saved counters' texts now, of the counters the file keeps.
     Values CurrentValues(const TLabel& label) const;
     bool Write(const Values& values, QString* error);
+    bool OpenLedger(const QString& where, QString* error);
+    // Takes the job's values from the shared store and gives them to the
+    // label's counters; throws when the store cannot be used.
+    void ReserveShared(TLabel& label, const Values& now, int64_t labels);
 
     const TLabel& m_printed;
     const TouchedObjects& m_touched;
@@ -68,6 +80,9 @@ private:
     Values m_jobFrom;        // first values of the job in progress
     Values m_from;           // first values of the jobs noted since the last commit
     Values m_committedFrom;  // first values of the jobs the last commit covered
+    std::unique_ptr<CounterLedger> m_ledger;
+    QString m_ledgerKey;     // the label's name in the shared store
+    Values m_ledgerAfter;    // what the shared store holds after the last job
     bool m_later = false;
     bool m_failed = false;
     QString m_error;
