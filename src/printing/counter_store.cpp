@@ -4,7 +4,6 @@
 #include "core/input_file.h"
 #include "core/ini_file.h"
 #include "core/prompter.h"
-#include "data/counter_ledger.h"
 #include "data/dataset.h"
 #include "model/label.h"
 #include "model/label_counters.h"
@@ -12,11 +11,10 @@
 #include "model/label_document.h"
 #include "model/label_file.h"
 #include "model/thermal_object.h"
+#include "printing/shared_counters.h"
 #include "settings/lang_resource.h"
 
-#include <QFileInfo>
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -106,77 +104,17 @@ bool SavedCounterStore::Open(QString* error)
     for (size_t i = 0; i < then.size(); ++i)
         if (IsCounterLike(*then[i]) && then[i]->SaveValue)
             m_inFile[i] = then[i]->GetText();
-    const QString where = TIniFile::Program().ReadString(QStringLiteral("Counters"), QStringLiteral("Store")).trimmed();
-    return where.isEmpty() || OpenLedger(where, error);
-}
-
-bool SavedCounterStore::OpenLedger(const QString& where, QString* error)
-{
-    // The store keeps a label's counters by their names.
-    std::set<QString> names;
-    for (const auto& [i, text] : m_inFile) {
-        const QString& name = m_printed.Objects()[i]->ObjectName;
-        if (name.isEmpty() || !names.insert(name).second) {
-            *error = QStringLiteral("the shared counter store keeps counters by name, and %1 has %2")
-                         .arg(m_printed.FileName,
-                              name.isEmpty() ? QStringLiteral("a saved counter without a name")
-                                             : QStringLiteral("two saved counters named %1").arg(name));
-            return false;
-        }
-    }
-    m_ledger = std::make_unique<CounterLedger>(where);
-    m_ledgerKey = QFileInfo(m_printed.FileName).fileName();
-    QString why;
-    if (!m_ledger->Open(&why)) {
-        *error = QStringLiteral("the shared counter store %1 cannot be used: %2").arg(m_ledger->Describe(), why);
-        return false;
-    }
-    return true;
-}
-
-void SavedCounterStore::ReserveShared(TLabel& label, const Values& now, int64_t labels)
-{
-    QStringList objects, initial;
-    std::vector<TThermalObject*> counters;
-    for (const auto& [i, text] : now) {
-        counters.push_back(label.Objects()[i].get());
-        objects << counters.back()->ObjectName;
-        initial << text;
-    }
-    QStringList taken, after;
-    const auto advance = [&](const QStringList& values) {
-        after.clear();
-        for (size_t k = 0; k < counters.size(); ++k) {
-            counters[k]->SetText(values[qsizetype(k)]);
-            after << CounterTextAfter(*counters[k], labels);
-        }
-        return after;
-    };
-    QString why;
-    if (!m_ledger->Reserve(m_ledgerKey, objects, initial, advance, &taken, &why)) {
-        // The counters may hold values the store refused; they go back to
-        // what they were, so that nothing is printed from them.
-        for (size_t k = 0; k < counters.size(); ++k)
-            counters[k]->SetText(initial[qsizetype(k)]);
-        m_failed = true;
-        m_error = QStringLiteral("the shared counter store %1 cannot be used, so nothing more was sent: %2")
-                      .arg(m_ledger->Describe(), why);
-        throw TagoraError(m_error);
-    }
-    qsizetype k = 0;
-    for (const auto& entry : now)
-        m_ledgerAfter[entry.first] = after[k++];
+    QString shared;
+    m_shared = SharedCounters::Open(TIniFile::Program(), m_printed, &shared);
+    if (!shared.isEmpty())
+        *error = shared;
+    return shared.isEmpty();
 }
 
 SavedCounterStore::Values SavedCounterStore::CurrentValues(const TLabel& label) const
 {
-    Values values;
-    const auto& objects = label.Objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const TThermalObject& o = *objects[i];
-        if (IsCounterLike(o) && o.SaveValue && !m_touched.count(&o))
-            values[i] = o.GetText();
-    }
+    Values values = SavedCounterValues(label);
+    std::erase_if(values, [&](const auto& entry) { return m_touched.count(label.Objects()[entry.first].get()) != 0; });
     return values;
 }
 
@@ -184,8 +122,15 @@ void SavedCounterStore::BeforeJob(TLabel& label, int64_t labels)
 {
     if (m_failed)
         throw TagoraError(m_error);
-    if (m_ledger)
-        ReserveShared(label, CurrentValues(label), labels);
+    if (m_shared) {
+        try {
+            m_shared->Reserve(label, CurrentValues(label), labels);
+        } catch (const TagoraError& e) {
+            m_failed = true;
+            m_error = e.text();
+            throw;
+        }
+    }
     m_jobFrom = CurrentValues(label);
     for (const auto& [i, text] : m_jobFrom) {
         m_from.try_emplace(i, text);
@@ -221,24 +166,8 @@ bool SavedCounterStore::Commit()
 bool SavedCounterStore::Settle(QString* error)
 {
     const Values now = CurrentValues(m_printed);
-    if (m_ledger && !m_failed) {
-        // Values taken from the shared store but not printed go back to it,
-        // unless another station has taken values since; a store that cannot
-        // be asked now only means they are skipped.
-        QStringList objects, reserved, actual;
-        for (const auto& [i, after] : m_ledgerAfter) {
-            const auto own = now.find(i);
-            if (own == now.end() || own->second == after)
-                continue;
-            objects << m_printed.Objects()[i]->ObjectName;
-            reserved << after;
-            actual << own->second;
-        }
-        QString ignored;
-        if (!objects.isEmpty() && m_ledger->GiveBack(m_ledgerKey, objects, reserved, actual, &ignored))
-            for (const auto& [i, text] : now)
-                m_ledgerAfter[i] = text;
-    }
+    if (m_shared && !m_failed)
+        m_shared->GiveBack(m_printed, now);
     bool moved = false;
     for (const auto& [i, text] : now)
         moved = moved || m_inFile[i] != text;

@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-class CounterLedger;
+class SharedCounters;
 class TLabel;
 
 // Only the counters' stored values ever change in the file; everything else
@@ -66,10 +66,6 @@ private:
     // The saved counters' texts now, of the counters the file keeps.
     Values CurrentValues(const TLabel& label) const;
     bool Write(const Values& values, QString* error);
-    bool OpenLedger(const QString& where, QString* error);
-    // Takes the job's values from the shared store and gives them to the
-    // label's counters; throws when the store cannot be used.
-    void ReserveShared(TLabel& label, const Values& now, int64_t labels);
 
     const TLabel& m_printed;
     const TouchedObjects& m_touched;
@@ -80,9 +76,7 @@ private:
     Values m_jobFrom;        // first values of the job in progress
     Values m_from;           // first values of the jobs noted since the last commit
     Values m_committedFrom;  // first values of the jobs the last commit covered
-    std::unique_ptr<CounterLedger> m_ledger;
-    QString m_ledgerKey;     // the label's name in the shared store
-    Values m_ledgerAfter;    // what the shared store holds after the last job
+    std::unique_ptr<SharedCounters> m_shared;  // when the settings name a shared store
     bool m_later = false;
     bool m_failed = false;
     QString m_error;

@@ -15,6 +15,7 @@
 #include "printing/parameter_apply.h"
 #include "printing/print_interaction.h"
 #include "printing/print_state.h"
+#include "printing/shared_counters.h"
 #include "settings/lang_resource.h"
 
 #include <QFile>
@@ -196,7 +197,23 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
         DialogToLabel(values, label, state);
         if (state.FastDatabasePrinting)
             state.FirstFastRecord = true;
-        return RunPath(label, state, interaction);
+        // Saved counters shared with other stations are taken from their
+        // store before each job.
+        QString sharedError;
+        std::unique_ptr<SharedCounters> shared = SharedCounters::Open(ini, label, &sharedError);
+        if (!sharedError.isEmpty())
+            throw TagoraError(QStringLiteral("nothing was printed: %1").arg(sharedError));
+        if (!shared)
+            return RunPath(label, state, interaction);
+        SharedCounterReservation reservation(std::move(shared));
+        struct ReservationScope {
+            PrintState& state;
+            CounterReservation* before;
+            ~ReservationScope() { state.Reservation = before; }
+        } reservationScope{state, std::exchange(state.Reservation, &reservation)};
+        const PrintOutcome outcome = RunPath(label, state, interaction);
+        reservation.Settle(label);
+        return outcome;
     } catch (const TagoraError& e) {
         CurrentPrompter().message(ErrorCaption(), e.text());
     } catch (const std::exception& e) {

@@ -51,7 +51,24 @@ QByteArray CounterLabel()
     return WriteLabelRecord(label);
 }
 
-class SharedCountersTest : public ::testing::Test {
+// The store named by its URL, or by an ODBC connection string. The driver is
+// named by its library, so that no driver list other tests gave this
+// process is asked.
+QString StoreOf(const QString& kind, const PrivatePostgres& server)
+{
+    if (kind == QLatin1String("url"))
+        return server.url();
+    QString library;
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc"})
+        if (QFile::exists(QString::fromLatin1(dir) + QStringLiteral("/psqlodbcw.so")))
+            library = QString::fromLatin1(dir) + QStringLiteral("/psqlodbcw.so");
+    return QStringLiteral("Driver=%1;Server=127.0.0.1;Port=%2;Database=postgres;Uid=%3;Pwd=%4")
+        .arg(library)
+        .arg(server.port())
+        .arg(PrivatePostgres::user(), PrivatePostgres::password());
+}
+
+class SharedCountersTest : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() { server = new PrivatePostgres; }
     static void TearDownTestSuite()
@@ -64,12 +81,15 @@ protected:
     {
         if (!server->ok())
             GTEST_SKIP() << "no PostgreSQL server of the test's own: " << server->why().toStdString();
+        store = StoreOf(QString::fromLatin1(GetParam()), *server);
+        if (store.contains(QLatin1String("Driver=;")))
+            GTEST_SKIP() << "the PostgreSQL ODBC driver is not installed";
         ASSERT_TRUE(server->psql(QStringLiteral("DROP TABLE IF EXISTS tagora_counters")));
         // Each station has its own program folder and its own copy of the
         // label; the store knows the label by its file name.
         for (QTemporaryDir& home : homes) {
             WriteAll(home.filePath(QStringLiteral("norvex.ini")),
-                     "[Counters]\r\nStore=" + server->url().toUtf8() + "\r\n");
+                     "[Counters]\r\nStore=" + store.toUtf8() + "\r\n");
             WriteAll(home.filePath(QStringLiteral("serial.tgl")), CounterLabel());
         }
     }
@@ -127,6 +147,7 @@ protected:
     }
 
     static PrivatePostgres* server;
+    QString store;
     QTemporaryDir homes[2];
     QStringList ports;
     int printed = 0;
@@ -134,7 +155,7 @@ protected:
 
 PrivatePostgres* SharedCountersTest::server = nullptr;
 
-TEST_F(SharedCountersTest, PrintsAtOnceFromTwoStationsShareOneNumbering)
+TEST_P(SharedCountersTest, PrintsAtOnceFromTwoStationsShareOneNumbering)
 {
     for (const TagoraRun& run : PrintAtOnce(8)) {
         ASSERT_TRUE(run.finished);
@@ -154,7 +175,7 @@ TEST_F(SharedCountersTest, PrintsAtOnceFromTwoStationsShareOneNumbering)
     }
 }
 
-TEST_F(SharedCountersTest, AStoreStoppedHalfWayStopsThePrintsWithoutLosingAValue)
+TEST_P(SharedCountersTest, AStoreStoppedHalfWayStopsThePrintsWithoutLosingAValue)
 {
     for (const TagoraRun& run : PrintAtOnce(4))
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -163,8 +184,12 @@ TEST_F(SharedCountersTest, AStoreStoppedHalfWayStopsThePrintsWithoutLosingAValue
     for (const TagoraRun& run : PrintAtOnce(4)) {
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.err.contains("shared counter store postgresql://tagora@127.0.0.1:"))
-            << run.err.toStdString();
+        // The message names the store, without its password.
+        const QString described = store.startsWith(QLatin1String("postgresql:"))
+                                      ? QStringLiteral("postgresql://tagora@127.0.0.1:%1/postgres").arg(server->port())
+                                      : store.left(store.indexOf(QLatin1String(";Pwd=")));
+        const QByteArray named = "shared counter store " + described.toUtf8() + " cannot be used";
+        EXPECT_TRUE(run.err.contains(named)) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(PrivatePostgres::password().toUtf8())) << "the password is shown";
     }
     for (qsizetype i = before; i < ports.size(); ++i)
@@ -174,5 +199,7 @@ TEST_F(SharedCountersTest, AStoreStoppedHalfWayStopsThePrintsWithoutLosingAValue
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     ExpectEachOnceFrom1To(PrintedValues(), 6 * kLabelsPerPrint);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SharedCountersTest, ::testing::Values("url", "odbc"));
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The shared counter store against a real PostgreSQL server, reached by its
-// own driver and through ODBC: values taken, kept, handed back, and the
-// messages when the server cannot be used.
+// The shared counter store against a real PostgreSQL server: values taken,
+// kept, handed back, and the messages when the server cannot be used. (The
+// store reached through ODBC is tried by the command-line tests, in
+// processes of their own: the ODBC driver manager keeps the first driver
+// list a process reads, and other tests here give it lists of their own.)
 #include "data/counter_ledger.h"
 #include "support/private_postgres.h"
 
@@ -33,15 +35,6 @@ protected:
         ASSERT_TRUE(server->psql(QStringLiteral("DROP TABLE IF EXISTS tagora_counters")));
     }
 
-    // The two ways of naming the server.
-    static QStringList Connections()
-    {
-        return {server->url(),
-                QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=postgres;Uid=%2;Pwd=%3")
-                    .arg(server->port())
-                    .arg(PrivatePostgres::user(), PrivatePostgres::password())};
-    }
-
     static PrivatePostgres* server;
 };
 
@@ -49,35 +42,31 @@ PrivatePostgres* CounterLedgerTest::server = nullptr;
 
 TEST_F(CounterLedgerTest, TakesKeepsAndHandsBackValues)
 {
-    for (const QString& where : Connections()) {
-        SCOPED_TRACE(where.toStdString());
-        ASSERT_TRUE(server->psql(QStringLiteral("DROP TABLE IF EXISTS tagora_counters")));
-        CounterLedger station1(where), station2(where);
-        const QStringList objects{QStringLiteral("b5"), QStringLiteral("a1")};
-        const auto move = [&](const QStringList& now) { return MoveOn(objects, now); };
-        QStringList taken;
-        QString error;
-        // The first job makes the table and the rows, from the label's values.
-        ASSERT_TRUE(station1.Reserve(QStringLiteral("p.tgl"), objects, {"100", "7"}, move, &taken, &error))
-            << error.toStdString();
-        EXPECT_EQ(taken, (QStringList{"100", "7"}));
-        // Another station continues from there, whatever its file says.
-        ASSERT_TRUE(station2.Reserve(QStringLiteral("p.tgl"), objects, {"1", "1"}, move, &taken, &error));
-        EXPECT_EQ(taken, (QStringList{"105", "8"}));
-        // Another label has its own rows.
-        ASSERT_TRUE(station2.Reserve(QStringLiteral("q.tgl"), objects, {"1", "1"}, move, &taken, &error));
-        EXPECT_EQ(taken, (QStringList{"1", "1"}));
+    CounterLedger station1(server->url()), station2(server->url());
+    const QStringList objects{QStringLiteral("b5"), QStringLiteral("a1")};
+    const auto move = [&](const QStringList& now) { return MoveOn(objects, now); };
+    QStringList taken;
+    QString error;
+    // The first job makes the table and the rows, from the label's values.
+    ASSERT_TRUE(station1.Reserve(QStringLiteral("p.tgl"), objects, {"100", "7"}, move, &taken, &error))
+        << error.toStdString();
+    EXPECT_EQ(taken, (QStringList{"100", "7"}));
+    // Another station continues from there, whatever its file says.
+    ASSERT_TRUE(station2.Reserve(QStringLiteral("p.tgl"), objects, {"1", "1"}, move, &taken, &error));
+    EXPECT_EQ(taken, (QStringList{"105", "8"}));
+    // Another label has its own rows.
+    ASSERT_TRUE(station2.Reserve(QStringLiteral("q.tgl"), objects, {"1", "1"}, move, &taken, &error));
+    EXPECT_EQ(taken, (QStringList{"1", "1"}));
 
-        // A print that stopped short hands back what it did not print...
-        ASSERT_TRUE(station2.GiveBack(QStringLiteral("p.tgl"), objects, {"110", "9"}, {"107", "9"}, &error))
-            << error.toStdString();
-        ASSERT_TRUE(station1.Reserve(QStringLiteral("p.tgl"), objects, {"1", "1"}, move, &taken, &error));
-        EXPECT_EQ(taken, (QStringList{"107", "9"}));
-        // ...but not once another station has taken values since.
-        ASSERT_TRUE(station2.GiveBack(QStringLiteral("p.tgl"), objects, {"110", "10"}, {"108", "10"}, &error));
-        ASSERT_TRUE(station1.Reserve(QStringLiteral("p.tgl"), objects, {"1", "1"}, move, &taken, &error));
-        EXPECT_EQ(taken, (QStringList{"112", "10"}));
-    }
+    // A print that stopped short hands back what it did not print...
+    ASSERT_TRUE(station2.GiveBack(QStringLiteral("p.tgl"), objects, {"110", "9"}, {"107", "9"}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(station1.Reserve(QStringLiteral("p.tgl"), objects, {"1", "1"}, move, &taken, &error));
+    EXPECT_EQ(taken, (QStringList{"107", "9"}));
+    // ...but not once another station has taken values since.
+    ASSERT_TRUE(station2.GiveBack(QStringLiteral("p.tgl"), objects, {"110", "10"}, {"108", "10"}, &error));
+    ASSERT_TRUE(station1.Reserve(QStringLiteral("p.tgl"), objects, {"1", "1"}, move, &taken, &error));
+    EXPECT_EQ(taken, (QStringList{"112", "10"}));
 }
 
 TEST_F(CounterLedgerTest, AFailedJobLeavesTheValuesAsTheyWere)
@@ -110,7 +99,6 @@ TEST_F(CounterLedgerTest, ServersThatCannotBeUsedSayWhy)
         {QStringLiteral("postgresql://tagora@/postgres"), "is not a server address"},
         {QStringLiteral("postgresql://tagora:x@127.0.0.1:1/postgres"), "127.0.0.1"},
         {wrongPassword, "password"},
-        {QStringLiteral("Driver={No Such Driver};Server=127.0.0.1"), "No Such Driver"},
     };
     for (const Case& c : cases) {
         CounterLedger ledger(c.where);
