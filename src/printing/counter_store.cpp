@@ -171,7 +171,11 @@ bool SavedCounterStore::Settle(QString* error)
     bool moved = false;
     for (const auto& [i, text] : now)
         moved = moved || m_inFile[i] != text;
-    return !moved || Write(now, error);
+    if (moved && !Write(now, error))
+        return false;
+    // The jobs so far are done with: none of their values is skipped.
+    m_committedFrom.clear();
+    return true;
 }
 
 QString SavedCounterStore::Skipped() const

@@ -136,7 +136,8 @@ int ParameterLine::Quantity() const
     bool ok = false;
     const int quantity = digits.toInt(&ok);
     if (!ok || quantity < 1)
-        throw TagoraError(QStringLiteral("Niewłaściwa liczba etykiet w linii parametrów: \"%1\"").arg(field));
+        throw TagoraError(QStringLiteral("the parameter line asks for \"%1\" labels, which is not a whole number from 1 up")
+                              .arg(field));
     return quantity;
 }
 

@@ -112,12 +112,13 @@ public:
 private:
     // One line; false, with the result to end with, when the run must end
     // here.
-    bool Apply(const ParameterLine& line, LineOutcome* outcome, StartupResult* end)
+    // `where` names the line in messages (a line of a parameter file).
+    bool Apply(const ParameterLine& line, LineOutcome* outcome, StartupResult* end, const QString& where = QString())
     {
         try {
             *outcome = ApplyParameterLine(*m_label, line, m_context, m_state, &m_touched);
         } catch (const TagoraError& e) {
-            *end = Fail(WithSkipped(e.text()));
+            *end = Fail(WithSkipped(where.isEmpty() ? e.text() : where + QStringLiteral(": ") + e.text()));
             return false;
         }
         if (*outcome == LineOutcome::NotDelivered) {
@@ -179,7 +180,8 @@ private:
             const ParameterLine line(lines[i], ParameterLayout::ParameterFile, m_context.syntax);
             LineOutcome outcome = LineOutcome::NoJob;
             StartupResult end;
-            if (!Apply(line, &outcome, &end))
+            if (!Apply(line, &outcome, &end,
+                       QStringLiteral("line %1 of %2").arg(i + 1).arg(QFileInfo(parFile).fileName())))
                 return end;
             if (outcome == LineOutcome::Printed || outcome == LineOutcome::Stopped)
                 printed = true;

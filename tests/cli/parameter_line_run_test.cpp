@@ -235,6 +235,28 @@ TEST_F(CommandLineRunTest, ZeroLabelsPrintNothingAndFail)
     }
 }
 
+// A parameter file stops at a line with a bad number of labels: the lines
+// before it are printed and their serial numbers kept, and the message
+// names the line without claiming that printed numbers were lost.
+TEST_F(CommandLineRunTest, ParameterFileStopsAtALineWithABadNumberOfLabels)
+{
+    for (const char* quantity : {"0", "x"}) {
+        QFile::remove(portPath);
+        WriteAll(home.file(QStringLiteral("box.par")), QByteArray("D;1;first\r\nD;") + quantity + ";second\r\n");
+        const TagoraRun run = RunTagora({labelPath}, home.path());
+        ASSERT_TRUE(run.finished) << quantity;
+        EXPECT_EQ(run.exitCode, 1) << quantity;
+        EXPECT_EQ(ErrLines(run),
+                  QStringList{QStringLiteral("tagora: line 2 of box.par: the parameter line asks for \"%1\" labels, "
+                                             "which is not a whole number from 1 up")
+                                  .arg(QLatin1String(quantity))})
+            << quantity;
+        EXPECT_TRUE(ReadAll(portPath).contains("first")) << quantity;
+        EXPECT_FALSE(ReadAll(portPath).contains("second")) << quantity;
+    }
+    EXPECT_EQ(StoredText(QStringLiteral("Licznik")), QStringLiteral("000003"));
+}
+
 TEST_F(CommandLineRunTest, PortThatFailsIsAFailure)
 {
     TIniFile::Program().WriteString(QStringLiteral("Settings"), QStringLiteral("PortName"),
