@@ -21,12 +21,6 @@ QString ExamplesFolder()
     return QStringLiteral(TAGORA_SOURCE_DIR "/resources/examples");
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // TAGORA_WRITE_EXAMPLES=1 ./test_cli --gtest_filter=ExampleLabels.Regenerate
 TEST(ExampleLabels, Regenerate)
 {

@@ -13,12 +13,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // (Towar, Kod) rows 1 … count, the way WriteTable makes them, as table rows.
 Rows ProductRows(int count)
 {

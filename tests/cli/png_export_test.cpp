@@ -36,12 +36,6 @@ int InkPixels(const QImage& image, const QRect& area)
     return n;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(PngExport, PictureOfAnExampleLabelAtThePrinterResolutionAndAtAChosenOne)
 {
     ScopedProgramHome home;

@@ -21,12 +21,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Another process's hold on the label's lock, taken the way every run
 // takes it.
 class HeldLock {

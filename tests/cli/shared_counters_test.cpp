@@ -2,6 +2,7 @@
 // counter store in a real PostgreSQL server: prints at the same time from
 // two program folders never print a value twice and skip none, and a print
 // that cannot reach the store prints nothing.
+#include "support/test_env.h"
 #include "model/label.h"
 #include "model/label_file.h"
 #include "model/numerator.h"
@@ -18,19 +19,6 @@
 namespace {
 
 constexpr int kLabelsPerPrint = 5;
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A ZPL label with one counter "Licznik" that saves its value, from 0001.
 QByteArray CounterLabel()

@@ -15,7 +15,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray ReadOrMissing(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -42,7 +42,7 @@ TEST_F(HomeTest, FilePortTruncatesAndWritesEveryByte)
     EXPECT_EQ(PortBufSize(), 32000);
     p.Send(data);
     EXPECT_TRUE(p.ClosePort());
-    EXPECT_EQ(ReadAll(path), data);
+    EXPECT_EQ(ReadOrMissing(path), data);
     EXPECT_TRUE(prompter->prompts.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_F(HomeTest, PrinterPortDeviceFromSettings)
     EXPECT_EQ(PortBufSize(), 64000);
     p.Send("\x02" "E\r\n");
     p.ClosePort();
-    EXPECT_EQ(ReadAll(device), QByteArray("\x02" "E\r\n"));
+    EXPECT_EQ(ReadOrMissing(device), QByteArray("\x02" "E\r\n"));
 
     // A printer port whose device is missing says nothing until the write.
     TIniFile::Program().WriteString("Ports", "LPT3", dir.filePath("absent"));
@@ -136,13 +136,13 @@ TEST_F(HomeTest, OnePortOpenAtATime)
     first.Send("first");
     second.OpenPort();  // closes the first printer's file
     second.Send("second");
-    EXPECT_EQ(ReadAll(dir.filePath("a.prn")), QByteArray("first"));
+    EXPECT_EQ(ReadOrMissing(dir.filePath("a.prn")), QByteArray("first"));
     {
         TThermalPrinter bystander(QStringLiteral("COM1:"));
     }  // a printer that opened nothing leaves the open port alone
     EXPECT_TRUE(second.IsOpen());
     second.ClosePort();
-    EXPECT_EQ(ReadAll(dir.filePath("b.prn")), QByteArray("second"));
+    EXPECT_EQ(ReadOrMissing(dir.filePath("b.prn")), QByteArray("second"));
 }
 
 TEST_F(HomeTest, AppendToFileStripsOneLevelOfQuotes)
@@ -152,6 +152,6 @@ TEST_F(HomeTest, AppendToFileStripsOneLevelOfQuotes)
     EXPECT_TRUE(AppendToFile(path, "one\r\n"));
     EXPECT_TRUE(AppendToFile("\"" + path + "\"", "two\r\n"));
     EXPECT_TRUE(AppendToFile("'\"" + path + "\"'", "three\r\n"));
-    EXPECT_EQ(ReadAll(path), QByteArray("one\r\ntwo\r\nthree\r\n"));
+    EXPECT_EQ(ReadOrMissing(path), QByteArray("one\r\ntwo\r\nthree\r\n"));
     EXPECT_FALSE(AppendToFile(dir.filePath("no/dir/log.txt"), "x"));
 }

@@ -22,12 +22,6 @@ QString SourcePath(const QString& relative)
     return QDir(QStringLiteral(TAGORA_SOURCE_DIR)).filePath(relative);
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString FromUtf16Le(const QByteArray& bytes)
 {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);

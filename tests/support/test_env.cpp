@@ -1,10 +1,24 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 
 QString TestDataPath(const QString& name)
 {
     return QDir(QStringLiteral(TAGORA_SOURCE_DIR "/tests/data")).filePath(name);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
 }
 
 ScopedProgramHome::ScopedProgramHome() : m_previous(qgetenv("TAGORA_HOME"))

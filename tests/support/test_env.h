@@ -12,6 +12,11 @@
 // Path of a file under tests/data in the source tree.
 QString TestDataPath(const QString& name);
 
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
+// Replaces the file at `path` with `bytes`; a failed test when it cannot.
+void WriteAll(const QString& path, const QByteArray& bytes);
+
 // Points TAGORA_HOME at a fresh temporary folder for the lifetime of the
 // object and restores the previous value afterwards.
 class ScopedProgramHome {
