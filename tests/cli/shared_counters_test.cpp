@@ -58,13 +58,6 @@ QString StoreOf(const QString& kind, const PrivatePostgres& server)
 
 class SharedCountersTest : public ::testing::TestWithParam<const char*> {
 protected:
-    static void SetUpTestSuite() { server = new PrivatePostgres; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         if (!server->ok())
@@ -134,14 +127,12 @@ protected:
         return out;
     }
 
-    static PrivatePostgres* server;
+    PrivatePostgres* server = &TestPostgres();
     QString store;
     QTemporaryDir homes[2];
     QStringList ports;
     int printed = 0;
 };
-
-PrivatePostgres* SharedCountersTest::server = nullptr;
 
 TEST_P(SharedCountersTest, PrintsAtOnceFromTwoStationsShareOneNumbering)
 {

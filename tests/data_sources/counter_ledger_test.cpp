@@ -22,12 +22,6 @@ QStringList MoveOn(const QStringList& objects, const QStringList& now)
 
 class CounterLedgerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new PrivatePostgres; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
         if (!server->ok())
@@ -35,10 +29,8 @@ protected:
         ASSERT_TRUE(server->psql(QStringLiteral("DROP TABLE IF EXISTS tagora_counters")));
     }
 
-    static PrivatePostgres* server;
+    PrivatePostgres* server = &TestPostgres();
 };
-
-PrivatePostgres* CounterLedgerTest::server = nullptr;
 
 TEST_F(CounterLedgerTest, TakesKeepsAndHandsBackValues)
 {

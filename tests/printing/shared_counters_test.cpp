@@ -12,13 +12,6 @@ namespace {
 
 class SharedCountersPrintTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() { server = new PrivatePostgres; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         if (!server->ok())
@@ -53,11 +46,9 @@ protected:
         return out;
     }
 
-    static PrivatePostgres* server;
+    PrivatePostgres* server = &TestPostgres();
     TNumerator* counter = nullptr;
 };
-
-PrivatePostgres* SharedCountersPrintTest::server = nullptr;
 
 TEST_F(SharedCountersPrintTest, PrintsFromTheValueTheStoreHolds)
 {

@@ -206,3 +206,9 @@ bool PrivatePostgres::Run(const QString& program, const QStringList& args, QStri
         *output = QString::fromLocal8Bit(p.readAll()).trimmed();
     return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+PrivatePostgres& TestPostgres()
+{
+    static PrivatePostgres server;
+    return server;
+}

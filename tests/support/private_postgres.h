@@ -53,3 +53,7 @@ private:
     bool m_ok = false;
     QString m_why;
 };
+
+// One server for the whole test program, started when first asked for and
+// stopped when the program ends; tests that stop it start it again.
+PrivatePostgres& TestPostgres();
