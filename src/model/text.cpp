@@ -9,6 +9,7 @@
 #include "model/binary_stream.h"
 #include "model/date_format.h"
 #include "model/label.h"
+#include "model/printer_text_cache.h"
 #include "model/xml_values.h"
 #include "settings/lang_resource.h"
 
@@ -288,10 +289,9 @@ void TText::paint(QPainter& painter, double zoom) const
     if (zoom <= 0)
         zoom = 1.0;
     const QSize size(TenthMmToPixels(WidthMM, zoom), TenthMmToPixels(HeightMM, zoom));
-    QImage image = RenderPrinterText(Text, ScreenFont(zoom), ScreenGapPixels(zoom), Orientation, Color, size);
     // Inverted and xor-ed: the text shows in its colour on white, and
     // overlapping objects invert each other.
-    image.invertPixels();
+    const QImage image = InvertedPrinterText(Text, ScreenFont(zoom), ScreenGapPixels(zoom), Orientation, Color, size);
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.drawImage(0, 0, image);

@@ -1,6 +1,7 @@
 #include "core/rounding.h"
 #include "model/date_format.h"
 #include "model/printer_font.h"
+#include "model/printer_text_cache.h"
 #include "model/label_file.h"
 #include "text_fixture.h"
 
@@ -271,4 +272,39 @@ TEST_F(DateTexts, CopyTakesEveryTextSetting)
     EXPECT_EQ(clone->WidthMM, a->WidthMM);
 }
 
-} // namespace
+
+// The pictures kept between paints are the ones drawing anew would give,
+// whichever input changes from one paint to the next.
+TEST(PrinterTextCache, GivesThePictureDrawingAnewWould)
+{
+    ScreenFontSpec font;
+    font.face = QStringLiteral("Nvx-cit");
+    font.height = -40;
+    font.width = 24;
+    ScreenFontSpec bold = font;
+    bold.weight = 700;
+    struct Case {
+        const char* text;
+        ScreenFontSpec font;
+        int gap;
+        int orientation;
+        QColor color;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"AB12", font, 0, 1, Qt::black, {200, 60}},  {"AB13", font, 0, 1, Qt::black, {200, 60}},
+        {"AB12", bold, 0, 1, Qt::black, {200, 60}},  {"AB12", font, 3, 1, Qt::black, {200, 60}},
+        {"AB12", font, 0, 3, Qt::black, {200, 60}},  {"AB12", font, 0, 1, Qt::white, {200, 60}},
+        {"AB12", font, 0, 1, Qt::black, {120, 60}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            QImage anew = RenderPrinterText(QString::fromLatin1(c.text), c.font, c.gap, c.orientation, c.color, c.size);
+            anew.invertPixels();
+            EXPECT_EQ(InvertedPrinterText(QString::fromLatin1(c.text), c.font, c.gap, c.orientation, c.color, c.size),
+                      anew)
+                << c.text << " weight " << c.font.weight << " gap " << c.gap << " orientation " << c.orientation;
+        }
+}
+
+}  // namespace
