@@ -695,6 +695,42 @@ TEST_F(ObjectDialogs, AComposedTextTakesItsFirstSourceFromTheList)
     EXPECT_EQ(composed->GetText(), QStringLiteral("8"));
 }
 
+// The sources' lists of clients follow a composed text's new source as
+// edits of the same record: one undo links the text to its old source again.
+TEST_F(ObjectDialogs, ANewSourceChosenInTheDialogIsUndoneWithIt)
+{
+    RegisteredDialogs dialogs;
+    auto* first = label.InsertObject(0, std::make_unique<TNumerator>(&label));
+    first->ObjectName = QStringLiteral("Waga");
+    auto* second = label.InsertObject(1, std::make_unique<TNumerator>(&label));
+    second->ObjectName = QStringLiteral("Suma");
+    auto* composed = static_cast<TAdvancedNumerator*>(label.InsertObject(2, std::make_unique<TAdvancedNumerator>(&label)));
+    composed->ObjectName = QStringLiteral("Opis");
+    composed->Sources[0] = QStringLiteral("Waga");
+    first->Clients << QStringLiteral("Opis");
+    label.UndoStack().clear();
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<TTextSetupDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->Source1CBox->setCurrentText(QStringLiteral("Suma"));
+        dialog->OKBtn->click();
+    });
+    EXPECT_TRUE(PropertyEditors::Open(*composed, &dialogs.owner));
+    const auto clientsOf = [&](int i) { return label.Objects()[size_t(i)]->Clients; };
+    EXPECT_EQ(label.Objects()[2]->Sources.value(0), QStringLiteral("Suma"));
+    EXPECT_TRUE(clientsOf(0).isEmpty());
+    EXPECT_EQ(clientsOf(1), QStringList{QStringLiteral("Opis")});
+    EXPECT_EQ(label.UndoStack().count(), 1);
+
+    label.UndoStack().undo();
+    EXPECT_EQ(label.Objects()[2]->Sources.value(0), QStringLiteral("Waga"));
+    EXPECT_EQ(clientsOf(0), QStringList{QStringLiteral("Opis")});
+    EXPECT_TRUE(clientsOf(1).isEmpty());
+    label.UndoStack().redo();
+    EXPECT_TRUE(clientsOf(0).isEmpty());
+    EXPECT_EQ(clientsOf(1), QStringList{QStringLiteral("Opis")});
+}
+
 // A check-letter counter is edited in its ten-character form and refused
 // when that form is not a valid value.
 TEST_F(ObjectDialogs, ACheckLetterCounterIsCheckedAndGivenItsLetters)
