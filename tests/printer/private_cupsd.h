@@ -2,6 +2,8 @@
 // A CUPS scheduler of the test's own: configuration, spool and socket in a
 // temporary folder, started in the foreground as a child of the test and
 // stopped with it. Needs root (cupsd drops to its own user for backends).
+// Given a TCP port, it also listens on 127.0.0.1 there, as a print server
+// other machines send to.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +18,7 @@
 
 class PrivateCupsd {
 public:
-    PrivateCupsd()
+    explicit PrivateCupsd(int tcpPort = 0) : m_tcpPort(tcpPort)
     {
         if (::geteuid() != 0) {
             m_why = "the scheduler needs root";
@@ -35,8 +37,9 @@ public:
             QDir(d).mkpath(sub);
         ::chmod(QFile::encodeName(d + "/tmp").constData(), 01777);
         m_socket = d + "/cups.sock";
-        Write(d + "/cupsd.conf", "Listen " + m_socket + "\n"
-                                 "LogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+        const QString tcp = tcpPort > 0 ? QStringLiteral("Listen 127.0.0.1:%1\n").arg(tcpPort) : QString();
+        Write(d + "/cupsd.conf", "Listen " + m_socket + "\n" + tcp
+                                 + "LogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
         Write(d + "/cups-files.conf", "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nStateDir " + d
@@ -62,6 +65,11 @@ public:
     ~PrivateCupsd()
     {
         cupsSetServer(nullptr);
+        stop();
+    }
+    // Stops the scheduler as a server that goes down would.
+    void stop()
+    {
         if (m_cupsd.state() != QProcess::NotRunning) {
             m_cupsd.terminate();
             if (!m_cupsd.waitForFinished(5000))
@@ -72,15 +80,23 @@ public:
     bool ok() const { return m_ok; }
     QString why() const { return m_why; }
     QString socket() const { return m_socket; }
+    int tcpPort() const { return m_tcpPort; }
 
     // A raw queue (no driver: jobs go to the device as they are).
     bool addRawQueue(const QString& name, const QString& deviceUri)
+    {
+        return admin("lpadmin", {"-p", name, "-v", deviceUri, "-E"});
+    }
+
+    // Runs one of the administration commands (lpadmin, cupsreject, ...)
+    // against this scheduler; true when it succeeded.
+    bool admin(const QString& program, const QStringList& arguments)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("CUPS_SERVER", m_socket);
         p.setProcessEnvironment(env);
-        p.start("lpadmin", {"-p", name, "-v", deviceUri, "-E"});
+        p.start(program, arguments);
         return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
@@ -94,6 +110,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_socket;
+    int m_tcpPort = 0;
     QProcess m_cupsd;
     bool m_ok = false;
     QString m_why;
