@@ -167,8 +167,9 @@ int CreateJob(http_t* http, const IppQueueAddress& a, const QueueTarget& target,
     return job;
 }
 
-// Starts the job's one raw document; its bytes follow as request data.
-bool StartDocument(http_t* http, const QueueTarget& target, int job)
+// Starts the job's one raw document, its bytes to follow as request data;
+// empty, or why the server would not take it.
+QString StartDocument(http_t* http, const IppQueueAddress& a, const QueueTarget& target, int job)
 {
     ipp_t* request = NewJobRequest(IPP_OP_SEND_DOCUMENT, target, job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, kDocumentName);
@@ -176,7 +177,10 @@ bool StartDocument(http_t* http, const QueueTarget& target, int job)
     ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
     const http_status_t status = cupsSendRequest(http, request, target.resource.constData(), CUPS_LENGTH_VARIABLE);
     ippDelete(request);
-    return status == HTTP_STATUS_CONTINUE;
+    if (status == HTTP_STATUS_CONTINUE)
+        return QString();
+    const QString reason = status == HTTP_STATUS_ERROR ? ConnectionErrorText(http) : CupsErrorText();
+    return QStringLiteral("print server %1 did not take the document (%2)").arg(ServerText(a), reason);
 }
 
 // A job the server must not print: half a document, or one it refused at
@@ -195,8 +199,8 @@ void CancelJob(const IppQueueAddress& a, const Limits& limits, int job)
 
 class IppQueueJob : public PortDevice {
 public:
-    IppQueueJob(http_t* http, IppQueueAddress address, Limits limits, int job)
-        : m_http(http), m_address(std::move(address)), m_limits(limits), m_job(job)
+    IppQueueJob(http_t* http, IppQueueAddress address, QueueTarget target, Limits limits, int job)
+        : m_http(http), m_address(std::move(address)), m_target(std::move(target)), m_limits(limits), m_job(job)
     {
     }
     ~IppQueueJob() override { close(); }
@@ -217,6 +221,7 @@ public:
             m_error = QStringLiteral("the job broke off on print server %1 (%2)").arg(ServerText(m_address), reason);
             return -1;
         }
+        m_sent += size;
         return size;
     }
 
@@ -224,21 +229,26 @@ public:
     {
         if (!m_http)
             return m_closedOk;
+        const NoPasswordPrompt quiet;
+        bool taken = false;
         if (!m_broken) {
-            const NoPasswordPrompt quiet;
-            ippDelete(cupsGetResponse(m_http, TargetOf(m_address).resource.constData()));
-            m_closedOk = Accepted(cupsLastError());
-            if (!m_closedOk)
+            ipp_t* response = cupsGetResponse(m_http, m_target.resource.constData());
+            taken = response && Accepted(cupsLastError());
+            if (!response)
+                m_error = QStringLiteral("print server %1 did not answer (%2)").arg(ServerText(m_address), ConnectionErrorText(m_http));
+            else if (!taken)
                 m_error = QStringLiteral("print server %1 did not accept the job (%2)").arg(ServerText(m_address), CupsErrorText());
-        } else {
-            m_closedOk = false;
+            ippDelete(response);
         }
         httpClose(m_http);
         m_http = nullptr;
-        if (!m_closedOk) {
-            const NoPasswordPrompt quiet;
+        if (!taken)
             CancelJob(m_address, m_limits, m_job);
-        }
+        // The server refuses an empty document; with nothing to print,
+        // nothing failed.
+        m_closedOk = taken || (!m_broken && m_sent == 0);
+        if (m_closedOk)
+            m_error.clear();
         return m_closedOk;
     }
 
@@ -247,8 +257,10 @@ public:
 private:
     http_t* m_http;
     IppQueueAddress m_address;
+    QueueTarget m_target;
     Limits m_limits;
     int m_job;
+    qint64 m_sent = 0;
     bool m_broken = false;
     bool m_closedOk = true;
     QString m_error;
@@ -302,11 +314,11 @@ std::unique_ptr<PortDevice> OpenIppQueueJob(const QString& uri, QString* error)
         httpClose(http);
         return fail(why);
     }
-    if (!StartDocument(http, target, job)) {
-        why = QStringLiteral("print server %1 did not take the document (%2)").arg(ServerText(a), CupsErrorText());
+    why = StartDocument(http, a, target, job);
+    if (!why.isEmpty()) {
         httpClose(http);
         CancelJob(a, limits, job);
         return fail(why);
     }
-    return std::make_unique<IppQueueJob>(http, a, limits, job);
+    return std::make_unique<IppQueueJob>(http, a, target, limits, job);
 }

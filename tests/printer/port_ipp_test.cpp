@@ -145,6 +145,15 @@ TEST_F(IppQueueTest, RawJobArrivesByteExactThroughQueueAndClass)
     cupsFreeJobs(n, jobs);
 }
 
+TEST_F(IppQueueTest, PortClosedWithoutAByteIsNoFailure)
+{
+    QString error;
+    auto port = OpenIppQueueJob(Uri("/printers/Etyk1"), &error);
+    ASSERT_TRUE(port) << error.toStdString();
+    EXPECT_TRUE(port->close()) << port->errorText().toStdString();
+    EXPECT_TRUE(port->errorText().isEmpty());
+}
+
 TEST_F(IppQueueTest, OpenFailuresSayWhatAndWhere)
 {
     const int port = s_cupsd->tcpPort();
