@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -28,12 +29,22 @@ protected:
     {
         s_cupsd = new PrivateCupsd(RefusingPort());
         s_printer = new LoopbackListener;
-        if (s_cupsd->ok()) {
-            const QString device = QStringLiteral("socket://127.0.0.1:%1").arg(s_printer->port());
-            s_queuesOk = s_cupsd->addRawQueue("Etyk1", device)
-                && s_cupsd->admin("lpadmin", {"-p", "Etyk1", "-c", "Grupa"})
-                && s_cupsd->admin("cupsaccept", {"Grupa"}) && s_cupsd->admin("cupsenable", {"Grupa"})
-                && s_cupsd->addRawQueue("Wstrzymana", device) && s_cupsd->admin("cupsreject", {"Wstrzymana"});
+        if (!s_cupsd->ok())
+            return;
+        const QString device = QStringLiteral("socket://127.0.0.1:%1").arg(s_printer->port());
+        const std::pair<const char*, QStringList> steps[] = {
+            {"lpadmin", {"-p", "Etyk1", "-v", device, "-E"}},
+            {"lpadmin", {"-p", "Etyk1", "-c", "Grupa"}},
+            {"cupsaccept", {"Grupa"}},
+            {"cupsenable", {"Grupa"}},
+            {"lpadmin", {"-p", "Wstrzymana", "-v", device, "-E"}},
+            {"cupsreject", {"Wstrzymana"}},
+        };
+        for (const auto& [program, arguments] : steps) {
+            if (!s_cupsd->admin(program, arguments)) {
+                s_setupError = program + (" " + arguments.join(' ')).toStdString();
+                return;
+            }
         }
     }
     static void TearDownTestSuite()
@@ -47,20 +58,20 @@ protected:
     {
         if (!s_cupsd->ok())
             GTEST_SKIP() << "no private CUPS scheduler: " << s_cupsd->why().toStdString();
-        ASSERT_TRUE(s_queuesOk) << "the test queues could not be set up";
+        ASSERT_TRUE(s_setupError.empty()) << "could not set up the test queues: " << s_setupError;
     }
     static QString Uri(const char* path) { return QueueUri(s_cupsd->tcpPort(), path); }
 
     static PrivateCupsd* s_cupsd;
     static LoopbackListener* s_printer;
-    static bool s_queuesOk;
+    static std::string s_setupError;
     static size_t s_jobs;
     ScopedRecordingPrompter prompter;
 };
 
 PrivateCupsd* IppQueueTest::s_cupsd = nullptr;
 LoopbackListener* IppQueueTest::s_printer = nullptr;
-bool IppQueueTest::s_queuesOk = false;
+std::string IppQueueTest::s_setupError;
 size_t IppQueueTest::s_jobs = 0;
 
 }  // namespace
@@ -119,23 +130,25 @@ TEST_F(HomeTest, IppServerThatNeverAnswersIsGivenUp)
         << error.toStdString();
 }
 
-TEST_F(IppQueueTest, RawJobArrivesByteExactThroughQueueAndClass)
+TEST_F(IppQueueTest, RawJobArrivesByteExactThroughQueueClassAndEncryptedLink)
 {
     const QByteArray data = AllByteValues(70000);  // every byte value, NUL and ESC among them
-    for (const char* path : {"/printers/Etyk1", "/classes/Grupa"}) {
+    const QString encrypted = QStringLiteral("ipps://127.0.0.1:%1/printers/Etyk1").arg(s_cupsd->tcpPort());
+    for (const QString& uri : {Uri("/printers/Etyk1"), Uri("/classes/Grupa"), encrypted}) {
+        const std::string what = uri.toStdString();
         {
-            TThermalPrinter p(Uri(path));
+            TThermalPrinter p(uri);
             EXPECT_FALSE(p.SpoolerMode());
             p.OpenPort();
-            ASSERT_TRUE(p.IsOpen()) << path << ": " << p.OpenError().toStdString();
+            ASSERT_TRUE(p.IsOpen()) << what << ": " << p.OpenError().toStdString();
             p.Send(data.left(40000));
             p.Send(data.mid(40000));
-            EXPECT_TRUE(p.ClosePort()) << path;
+            EXPECT_TRUE(p.ClosePort()) << what;
         }
-        EXPECT_TRUE(prompter->prompts.empty()) << path;
+        EXPECT_TRUE(prompter->prompts.empty()) << what;
         const auto got = s_printer->waitForConnections(++s_jobs, 60000);
-        ASSERT_EQ(got.size(), s_jobs) << path;
-        EXPECT_EQ(got.back(), data) << path;
+        ASSERT_EQ(got.size(), s_jobs) << what;
+        EXPECT_EQ(got.back(), data) << what;
     }
     cups_job_t* jobs = nullptr;
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Etyk1", 0, CUPS_WHICHJOBS_ALL);

@@ -33,7 +33,8 @@ public:
         QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                      | QFileDevice::ExeOther);
-        for (const char* sub : {"spool", "cache", "state", "tmp", "log"})
+        // ssl: where it makes its own certificate for encrypted clients.
+        for (const char* sub : {"spool", "cache", "state", "tmp", "log", "ssl"})
             QDir(d).mkpath(sub);
         ::chmod(QFile::encodeName(d + "/tmp").constData(), 01777);
         m_socket = d + "/cups.sock";
