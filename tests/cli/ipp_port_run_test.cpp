@@ -12,7 +12,7 @@
 // queue fails the run with the reason.
 TEST_F(HomeTest, PrintRunThroughAQueueOnAnotherServer)
 {
-    PrivateCupsd cupsd(RefusingPort());
+    PrivateCupsd cupsd(true);
     if (!cupsd.ok())
         GTEST_SKIP() << "no private CUPS scheduler: " << cupsd.why().toStdString();
     LoopbackListener printer;

@@ -27,7 +27,7 @@ class IppQueueTest : public HomeTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_cupsd = new PrivateCupsd(RefusingPort());
+        s_cupsd = new PrivateCupsd(true);
         s_printer = new LoopbackListener;
         if (!s_cupsd->ok())
             return;
@@ -209,7 +209,7 @@ TEST_F(HomeTest, JobCutOffByTheServerIsNotReportedAsPrinted)
 {
     TIniFile::Program().WriteInteger("PortSettings", "SocketWriteTimeout", 2000);
     LoopbackListener printer;
-    PrivateCupsd cupsd(RefusingPort());
+    PrivateCupsd cupsd(true);
     if (!cupsd.ok())
         GTEST_SKIP() << "no private CUPS scheduler: " << cupsd.why().toStdString();
     ASSERT_TRUE(cupsd.addRawQueue("Etyk1", QStringLiteral("socket://127.0.0.1:%1").arg(printer.port())));
