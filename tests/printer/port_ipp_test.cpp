@@ -98,6 +98,7 @@ TEST(IppQueueUri, ClassifiedAndParsed)
         {"ipp:///printers/q", PortKind::Ipp, false, "", 0, false, ""},
         {"ipp://host/printers/q?waitjob=false", PortKind::Ipp, false, "", 0, false, ""},
         {"ipp://host/printers/two words", PortKind::Ipp, false, "", 0, false, ""},
+        {"ipp://host/Printers/q", PortKind::Ipp, false, "", 0, false, ""},  // the server's paths are lower case
         // A printer's own address stays the device URI of a local queue.
         {"ipp://printer.local/ipp/print", PortKind::Spooler, false, "", 0, false, ""},
         {"ipp://printer.local", PortKind::Spooler, false, "", 0, false, ""},
