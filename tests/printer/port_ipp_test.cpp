@@ -234,5 +234,5 @@ TEST_F(HomeTest, JobCutOffByTheServerIsNotReportedAsPrinted)
     ASSERT_FALSE(prompter->prompts.empty());
     const QString text = prompter->prompts.back().text;
     EXPECT_TRUE(text.contains(QStringLiteral("print server 127.0.0.1:%1").arg(cupsd.tcpPort()))) << text.toStdString();
-    EXPECT_TRUE(printer.waitForConnections(1, 500).empty()) << "the printer got part of a cut-off job";
+    EXPECT_TRUE(printer.waitForConnections(1, 500).empty()) << "the printer got bytes of a cut-off job";
 }
