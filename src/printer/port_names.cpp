@@ -4,12 +4,39 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// "ipp://" or "ipps://" with a path into the server's printers or classes,
+// well-formed or not: a slip in such a name deserves its own message, not
+// a search for a local queue. Other ipp URIs (a printer's own) stay device
+// URIs of local queues.
+bool NamesServerQueue(const QString& name)
+{
+    const int schemeEnd = name.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return false;
+    const QStringView scheme = QStringView(name).left(schemeEnd);
+    if (scheme.compare(QLatin1String("ipp"), Qt::CaseInsensitive) != 0
+        && scheme.compare(QLatin1String("ipps"), Qt::CaseInsensitive) != 0)
+        return false;
+    const int pathStart = name.indexOf(QLatin1Char('/'), schemeEnd + 3);
+    if (pathStart < 0)
+        return false;
+    const QStringView path = QStringView(name).mid(pathStart);
+    return path.startsWith(QLatin1String("/printers"), Qt::CaseInsensitive)
+        || path.startsWith(QLatin1String("/classes"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 PortKind ClassifyPortName(const QString& name)
 {
     if (name.isEmpty())
         return PortKind::None;
     if (name.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive))
         return PortKind::Socket;
+    if (NamesServerQueue(name))
+        return PortKind::Ipp;
     // Other URIs name a CUPS device ("usb://...", "lpd://..."): spooler.
     if (name.contains(QLatin1String("://")))
         return PortKind::Spooler;

@@ -1,7 +1,8 @@
 #pragma once
 // What a port name means. Names keep their Windows forms ("COM1:",
 // "LPT1:", a path, the port of an installed printer) and gain the Linux
-// ones (a device path, "socket://host:port", a CUPS device URI or queue).
+// ones (a device path, "socket://host:port", a queue on another CUPS
+// server, a CUPS device URI or queue).
 #include <QString>
 
 enum class PortKind {
@@ -9,6 +10,7 @@ enum class PortKind {
     Serial,    // "COMn:" (upper-cased name contains "COM" and the name a ':')
     Parallel,  // "LPTn:"
     Socket,    // "socket://host[:port]": raw TCP to a network printer
+    Ipp,       // "ipp[s]://host[:port]/printers/NAME" or /classes/NAME: a queue on another server
     Path,      // a file or device path: terminals are serial lines, the rest files
     Spooler,   // anything else: a CUPS queue found by device URI or name
 };

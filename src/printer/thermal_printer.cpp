@@ -9,6 +9,7 @@
 #include "printer/dpl_vocabulary.h"
 #include "model/label.h"
 #include "printer/port_file.h"
+#include "printer/port_ipp.h"
 #include "printer/port_names.h"
 #include "printer/port_serial.h"
 #include "printer/port_socket.h"
@@ -216,6 +217,9 @@ void TThermalPrinter::OpenDevice(bool quiet)
         return;
     case PortKind::Socket:
         install(OpenSocketPort(PortName, &error));
+        return;
+    case PortKind::Ipp:
+        install(OpenIppQueueJob(PortName, &error));
         return;
     case PortKind::Spooler: {
         ClosePortHandle();
