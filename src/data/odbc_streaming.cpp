@@ -86,9 +86,9 @@ QString Value(const std::vector<Attribute>& attributes, const char* name)
     return QString();
 }
 
-// One entry of the driver manager's settings (odbc.ini: the data sources,
-// odbcinst.ini: the drivers), wherever its settings say those files are.
-QString Setting(const QString& section, const char* entry, const char* file)
+// The driver manager keeps where its settings are for the life of the
+// process and what it read of them for a few seconds.
+QString ManagerSetting(const QString& section, const char* entry, const char* file)
 {
     char buffer[1024] = {};
     const QByteArray name = section.toLocal8Bit();
@@ -99,12 +99,12 @@ QString Setting(const QString& section, const char* entry, const char* file)
 
 // The library behind a driver's name (or the library itself when it is
 // given as a path).
-QString DriverLibrary(const QString& driver)
+QString DriverLibrary(const QString& driver, const OdbcSetting& setting)
 {
     if (driver.contains(QLatin1Char('/')))
         return driver;
-    const QString library = Setting(driver, "Driver64", "odbcinst.ini");
-    return library.isEmpty() ? Setting(driver, "Driver", "odbcinst.ini") : library;
+    const QString library = setting(driver, "Driver64", "odbcinst.ini");
+    return library.isEmpty() ? setting(driver, "Driver", "odbcinst.ini") : library;
 }
 
 bool IsPostgresDriver(const QString& library)
@@ -117,27 +117,32 @@ bool IsPostgresDriver(const QString& library)
 
 QString WithCursorReads(const QString& connectionString)
 {
+    return WithCursorReads(connectionString, ManagerSetting);
+}
+
+QString WithCursorReads(const QString& connectionString, const OdbcSetting& setting)
+{
     const std::vector<Attribute> attributes = Attributes(connectionString);
     QString driver = Value(attributes, "DRIVER");
     const QString dsn = driver.isEmpty() ? Value(attributes, "DSN") : QString();
     if (!dsn.isEmpty())
-        driver = Setting(dsn, "Driver", "odbc.ini");
-    if (driver.isEmpty() || !IsPostgresDriver(DriverLibrary(driver)))
+        driver = setting(dsn, "Driver", "odbc.ini");
+    if (driver.isEmpty() || !IsPostgresDriver(DriverLibrary(driver, setting)))
         return connectionString;
 
     // "B6" and "A7" are the driver's short names for the two settings; "CX"
-    // carries the cursor setting among its packed flags.
-    const auto setIn = [&](const char* entry) {
-        return (!dsn.isEmpty() && !Setting(dsn, entry, "odbc.ini").isEmpty())
-               || (!driver.contains(QLatin1Char('/')) && !Setting(driver, entry, "odbcinst.ini").isEmpty());
+    // carries the cursor setting among its packed flags. The driver takes
+    // them from a data source's entry too, but not from its own entry.
+    const auto inDataSource = [&](const char* entry) {
+        return !dsn.isEmpty() && !setting(dsn, entry, "odbc.ini").isEmpty();
     };
-    if (HasKey(attributes, {"UseDeclareFetch", "B6", "CX"}) || setIn("UseDeclareFetch"))
+    if (HasKey(attributes, {"UseDeclareFetch", "B6", "CX"}) || inDataSource("UseDeclareFetch"))
         return connectionString;
     QString out = connectionString.trimmed();
     if (!out.isEmpty() && !out.endsWith(QLatin1Char(';')))
         out += QLatin1Char(';');
     out += QLatin1String("UseDeclareFetch=1;");
-    if (!HasKey(attributes, {"Fetch", "A7"}) && !setIn("Fetch"))
+    if (!HasKey(attributes, {"Fetch", "A7"}) && !inDataSource("Fetch"))
         out += QLatin1String("Fetch=") + QLatin1String(kBatchRows) + QLatin1Char(';');
     return out;
 }

@@ -148,9 +148,14 @@ QString RegisterSqliteOdbcDriver(const QString& folder)
     return QStringLiteral("TagoraSQLite");
 }
 
+QString PostgresOdbcLibrary()
+{
+    return OdbcDriverLibrary(QStringLiteral("psqlodbcw.so"));
+}
+
 bool RegisterPostgresOdbcDriver(const QString& folder, const QByteArray& dataSources)
 {
-    const QString library = OdbcDriverLibrary(QStringLiteral("psqlodbcw.so"));
+    const QString library = PostgresOdbcLibrary();
     if (library.isEmpty())
         return false;
     // Without the system entry's CommLog, which leaves a log file in /tmp
