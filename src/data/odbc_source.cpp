@@ -41,7 +41,9 @@ class OdbcConnection : public SqlConnection {
 public:
     explicit OdbcConnection(const QString& connectionString)
         : SqlConnection(QStringLiteral("QODBC"),
-                        [&](QSqlDatabase& db) { db.setDatabaseName(QtOdbcDatabaseName(WithCursorReads(connectionString))); })
+                        [&](QSqlDatabase& db) {
+                            db.setDatabaseName(QtOdbcDatabaseName(WithCursorReads(connectionString)));
+                        })
     {
     }
 };

@@ -120,6 +120,16 @@ protected:
         return QString::fromUtf8(ReadAll(server->socketFolder() + QStringLiteral("/server.log")));
     }
 
+    // The driver took the rows of the table in batches from a cursor on
+    // the server, not the whole table at once.
+    static bool ReadThroughCursor(const QString& log)
+    {
+        static const QRegularExpression declare(
+            QStringLiteral("declare \"[^\"]+\"[^;]* cursor[^;]* for SELECT \\* FROM \"towary\";fetch \\d+ in"),
+            QRegularExpression::CaseInsensitiveOption);
+        return log.contains(declare);
+    }
+
     static inline std::unique_ptr<PrivatePostgres> server;
     static inline QString setUpError;
     QString labelPath, portPath;
@@ -132,16 +142,8 @@ TEST_F(PostgresOdbcTableTest, EveryRecordOnceInOrderThroughACursor)
     ASSERT_EQ(printed.size(), kRows);
     const QStringList expected = Codes(1, kRows);
     for (int i = 0; i < kRows; ++i)
-        ASSERT_EQ(printed[i], expected[i]) << "label " << i + 1;
-
-    // The driver took the rows in batches from a cursor on the server, not
-    // the whole table at once.
-    const QString log = ServerLog();
-    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("declare \"[^\"]+\"[^;]* cursor[^;]* for SELECT \\* FROM "
-                                                               "\"towary\""),
-                                                QRegularExpression::CaseInsensitiveOption)))
-        << log.right(2000).toStdString();
-    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("fetch \\d+ in \""), QRegularExpression::CaseInsensitiveOption)));
+        ASSERT_EQ(printed[i].toStdString(), expected[i].toStdString()) << "label " << i + 1;
+    EXPECT_TRUE(ReadThroughCursor(ServerLog()));
 }
 
 // A range stops reading part-way through the table; the next run, through
@@ -152,15 +154,16 @@ TEST_F(PostgresOdbcTableTest, RangesPrintTheRecordsTheyName)
     const struct {
         int from, to;
     } ranges[] = {{50000, 50003}, {1, 3}, {99998, kRows}, {70000, 70001}, {2, 2}};
-    for (const QString& connection :
-         {DriverConnection(), QStringLiteral("DSN=Magazyn;") + Credentials()}) {
+    for (const QString& connection : {DriverConnection(), QStringLiteral("DSN=Magazyn;") + Credentials()}) {
         BindLabel(connection);
+        const qsizetype logBefore = ServerLog().size();
         for (const auto& r : ranges)
             EXPECT_EQ(Print({QStringLiteral("--records"), QStringLiteral("%1-%2").arg(r.from).arg(r.to)})
                           .join(QLatin1Char(' '))
                           .toStdString(),
                       Codes(r.from, r.to).join(QLatin1Char(' ')).toStdString())
                 << connection.left(10).toStdString() << " " << r.from << "-" << r.to;
+        EXPECT_TRUE(ReadThroughCursor(ServerLog().mid(logBefore))) << connection.left(10).toStdString();
     }
 }
 

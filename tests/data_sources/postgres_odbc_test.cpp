@@ -43,7 +43,8 @@ TEST(PostgresOdbc, CursorReadsAreAskedOfThePostgresDriverOnlyWhenNothingSaysOthe
         {"DSN=Magazyn;Uid=jan", "DSN=Magazyn;Uid=jan;"},
         {"Magazyn;Uid=jan", "Magazyn;Uid=jan;"},  // Qt SQL's way of naming a data source
         // A key inside a value in braces is no key.
-        {"Driver={PostgreSQL Unicode};Pwd={a;UseDeclareFetch=0}}b}", "Driver={PostgreSQL Unicode};Pwd={a;UseDeclareFetch=0}}b};"},
+        {"Driver={PostgreSQL Unicode};Pwd={a;UseDeclareFetch=0}}b}",
+         "Driver={PostgreSQL Unicode};Pwd={a;UseDeclareFetch=0}}b};"},
         // What the operator wrote stands.
         {"Driver={PostgreSQL Unicode};usedeclarefetch=0", nullptr},
         {"Driver={PostgreSQL Unicode};B6=0", nullptr},
@@ -64,7 +65,8 @@ TEST(PostgresOdbc, CursorReadsAreAskedOfThePostgresDriverOnlyWhenNothingSaysOthe
     // is kept.
     EXPECT_EQ(WithCursorReads(QStringLiteral("Driver={PostgreSQL Unicode};Fetch=50"), setting).toStdString(),
               "Driver={PostgreSQL Unicode};Fetch=50;UseDeclareFetch=1;");
-    EXPECT_EQ(WithCursorReads(QStringLiteral("DSN=Hurtownia"), setting).toStdString(), "DSN=Hurtownia;UseDeclareFetch=1;");
+    EXPECT_EQ(WithCursorReads(QStringLiteral("DSN=Hurtownia"), setting).toStdString(),
+              "DSN=Hurtownia;UseDeclareFetch=1;");
 }
 
 // The table a print reads: its name listed, its records counted, its
@@ -74,6 +76,11 @@ TEST(PostgresOdbc, CursorReadsAreAskedOfThePostgresDriverOnlyWhenNothingSaysOthe
 // there).
 TEST(PostgresOdbc, TableIsCountedNamedAndReadForwardAndBack)
 {
+    // The driver named by its library: the driver manager reads where its
+    // settings are once for the whole test program.
+    const QString library = PostgresOdbcLibrary();
+    if (library.isEmpty())
+        GTEST_SKIP() << "the PostgreSQL ODBC driver (odbc-postgresql) is not installed";
     PrivatePostgres server;
     if (!server.ok())
         GTEST_SKIP() << "no PostgreSQL server of the test's own: " << server.why().toStdString();
@@ -84,12 +91,10 @@ TEST(PostgresOdbc, TableIsCountedNamedAndReadForwardAndBack)
                                 .arg(kRows),
                             QStringLiteral("postgres"), &output))
         << output.toStdString();
-    // The driver named by its library: the driver manager reads where its
-    // settings are once for the whole test program.
-    const QString library = PostgresOdbcLibrary();
-    if (library.isEmpty())
-        GTEST_SKIP() << "the PostgreSQL ODBC driver (odbc-postgresql) is not installed";
-    const QString connection = QStringLiteral("Driver=%1;Server=127.0.0.1;Port=%2;Database=postgres;Uid=%3;Pwd={%4}")
+    // CommLog off: the system's entry for the driver turns on a log file in
+    // /tmp for every connection.
+    const QString connection = QStringLiteral("Driver=%1;Server=127.0.0.1;Port=%2;Database=postgres;Uid=%3;Pwd={%4};"
+                                              "CommLog=0")
                                    .arg(library)
                                    .arg(server.port())
                                    .arg(PrivatePostgres::user(), PrivatePostgres::password());
