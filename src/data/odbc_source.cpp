@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/forward_dataset.h"
+#include "data/odbc_streaming.h"
 #include "data/sql_connection.h"
 
 #include <QSqlDatabase>
@@ -40,7 +41,9 @@ class OdbcConnection : public SqlConnection {
 public:
     explicit OdbcConnection(const QString& connectionString)
         : SqlConnection(QStringLiteral("QODBC"),
-                        [&](QSqlDatabase& db) { db.setDatabaseName(QtOdbcDatabaseName(connectionString)); })
+                        [&](QSqlDatabase& db) {
+                            db.setDatabaseName(QtOdbcDatabaseName(WithCursorReads(connectionString)));
+                        })
     {
     }
 };
@@ -51,6 +54,19 @@ QString ResolveTable(const QStringList& tables, const QString& wanted)
         if (t.compare(wanted, Qt::CaseInsensitive) == 0)
             return t;
     return QString();
+}
+
+// Moves back read the table again and count on its rows coming in the same
+// order. PostgreSQL starts a scan of a large table where a scan of another
+// reader is, or where the last one stopped (a print of a range, a move
+// back): record 1 would then be a row from the middle. Left off, scans
+// start at the table's first row.
+void KeepScansFromTheStart(QSqlDatabase& db)
+{
+    if (db.driver()->dbmsType() != QSqlDriver::PostgreSQL)
+        return;
+    QSqlQuery set(db);
+    set.exec(QStringLiteral("SET synchronize_seqscans = off"));
 }
 
 }  // namespace
@@ -72,6 +88,7 @@ public:
     OdbcTable(const QString& connectionString, const QString& table) : m_connection(connectionString)
     {
         QSqlDatabase db = m_connection.database();
+        KeepScansFromTheStart(db);
         QString name = ResolveTable(db.tables(QSql::Tables) + db.tables(QSql::Views), table);
         if (name.isEmpty())
             name = table;  // let the server say what is wrong with it

@@ -119,16 +119,25 @@ void MakeXls(const QString& path, const QString& script)
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
 }
 
-QString RegisterSqliteOdbcDriver(const QString& folder)
+namespace {
+
+// An ODBC driver's library where the distributions install them; empty
+// when it is not installed.
+QString OdbcDriverLibrary(const QString& fileName)
 {
-    QString library;
     for (const QString& dir : {QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc"), QStringLiteral("/usr/lib/aarch64-linux-gnu/odbc"),
                                QStringLiteral("/usr/lib/odbc"), QStringLiteral("/usr/local/lib/odbc")}) {
-        if (QFile::exists(dir + QStringLiteral("/libsqlite3odbc.so"))) {
-            library = dir + QStringLiteral("/libsqlite3odbc.so");
-            break;
-        }
+        if (QFile::exists(dir + QLatin1Char('/') + fileName))
+            return dir + QLatin1Char('/') + fileName;
     }
+    return QString();
+}
+
+}  // namespace
+
+QString RegisterSqliteOdbcDriver(const QString& folder)
+{
+    const QString library = OdbcDriverLibrary(QStringLiteral("libsqlite3odbc.so"));
     if (library.isEmpty())
         return QString();
     WriteFile(folder + QStringLiteral("/odbcinst.ini"),
@@ -137,4 +146,24 @@ QString RegisterSqliteOdbcDriver(const QString& folder)
     qputenv("ODBCSYSINI", QFile::encodeName(folder));
     qputenv("ODBCINI", QFile::encodeName(folder + QStringLiteral("/odbc.ini")));
     return QStringLiteral("TagoraSQLite");
+}
+
+QString PostgresOdbcLibrary()
+{
+    return OdbcDriverLibrary(QStringLiteral("psqlodbcw.so"));
+}
+
+bool RegisterPostgresOdbcDriver(const QString& folder, const QByteArray& dataSources)
+{
+    const QString library = PostgresOdbcLibrary();
+    if (library.isEmpty())
+        return false;
+    // Without the system entry's CommLog, which leaves a log file in /tmp
+    // for every connection.
+    WriteFile(folder + QStringLiteral("/odbcinst.ini"),
+              QStringLiteral("[PostgreSQL Unicode]\nDriver=%1\n").arg(library).toUtf8());
+    WriteFile(folder + QStringLiteral("/odbc.ini"), dataSources);
+    qputenv("ODBCSYSINI", QFile::encodeName(folder));
+    qputenv("ODBCINI", QFile::encodeName(folder + QStringLiteral("/odbc.ini")));
+    return true;
 }

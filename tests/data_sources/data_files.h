@@ -36,3 +36,11 @@ void MakeXls(const QString& path, const QString& script);
 // The SQLite ODBC driver registered in a private ODBCSYSINI folder under
 // the name "TagoraSQLite"; empty when the driver library is missing.
 QString RegisterSqliteOdbcDriver(const QString& folder);
+
+// The PostgreSQL ODBC driver's library (Unicode); empty when it is missing.
+QString PostgresOdbcLibrary();
+// That driver registered in a private ODBCSYSINI folder under its Debian
+// name "PostgreSQL Unicode", with `dataSources` as the odbc.ini beside it;
+// false when the library is missing. The driver manager reads where its
+// settings are once per process: for the programs a test starts.
+bool RegisterPostgresOdbcDriver(const QString& folder, const QByteArray& dataSources = QByteArray());
