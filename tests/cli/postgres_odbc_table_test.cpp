@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kRows = 100000;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The codes of the records printed, in the order the labels went out.
 QStringList PrintedCodes(const QByteArray& jobs)
 {

@@ -50,7 +50,7 @@ QString StoreOf(const QString& kind, const PrivatePostgres& server)
     for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc"})
         if (QFile::exists(QString::fromLatin1(dir) + QStringLiteral("/psqlodbcw.so")))
             library = QString::fromLatin1(dir) + QStringLiteral("/psqlodbcw.so");
-    return QStringLiteral("Driver=%1;Server=127.0.0.1;Port=%2;Database=postgres;Uid=%3;Pwd=%4")
+    return QStringLiteral("Driver=%1;Server=127.0.0.1;Port=%2;Database=postgres;CommLog=0;Uid=%3;Pwd=%4")
         .arg(library)
         .arg(server.port())
         .arg(PrivatePostgres::user(), PrivatePostgres::password());
