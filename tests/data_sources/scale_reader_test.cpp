@@ -2,6 +2,7 @@
 // the scale, whose end of the line the test writes frames to.
 #include "core/ini_file.h"
 #include "data/scale_reader.h"
+#include "support/event_spin.h"
 #include "support/pty_pair.h"
 #include "support/test_env.h"
 
@@ -18,37 +19,6 @@
 
 namespace {
 
-int OpenScaleEnd(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        termios t{};
-        ::tcgetattr(fd, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(fd, TCSANOW, &t);
-    }
-    return fd;
-}
-
-void Send(int fd, const QByteArray& bytes)
-{
-    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
-}
-
-// Runs the event loop (where the weights arrive) until `done` or a generous
-// limit; the limit only keeps a broken reader from hanging the test.
-template <class Done>
-bool SpinUntil(Done done, int limitMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
 void Spin(int ms)
 {
     SpinUntil([] { return false; }, ms);
@@ -61,7 +31,7 @@ protected:
         pty = std::make_unique<PtyPair>(dir.path());
         if (!pty->ok())
             GTEST_SKIP() << "socat is not available";
-        scale = OpenScaleEnd(pty->a());
+        scale = OpenRawTerminal(pty->a());
         ASSERT_GE(scale, 0);
     }
     void TearDown() override
@@ -90,20 +60,20 @@ TEST_F(ScaleReaderTest, WeightsArriveOnTheReceiversThreadAndGarbageIsSkipped)
 {
     auto reader = Reader();
     ASSERT_TRUE(reader->PortOpened());
-    Send(scale, "    12.35 g  ");
+    SendBytes(scale, "    12.35 g  ");
     ASSERT_TRUE(SpinUntil([&] { return weights.size() == 1; }));
     EXPECT_EQ(weights.front(), QStringLiteral("12.35"));
 
     // Noise, a frame without its unit and a piece too short to be a frame
     // give nothing; the reader goes on to the next whole frame.
-    Send(scale, QByteArray("\x00\xff\x13#!*\x7f", 7));
+    SendBytes(scale, QByteArray("\x00\xff\x13#!*\x7f", 7));
     Spin(1600);
-    Send(scale, " 99.10 lb ");
+    SendBytes(scale, " 99.10 lb ");
     Spin(1600);
-    Send(scale, "  4");
+    SendBytes(scale, "  4");
     Spin(1600);
     EXPECT_EQ(weights.size(), 1);
-    Send(scale, "   0.75 g   ");
+    SendBytes(scale, "   0.75 g   ");
     ASSERT_TRUE(SpinUntil([&] { return weights.size() == 2; }));
     EXPECT_EQ(weights.back(), QStringLiteral("0.75"));
 }
@@ -111,10 +81,10 @@ TEST_F(ScaleReaderTest, WeightsArriveOnTheReceiversThreadAndGarbageIsSkipped)
 TEST_F(ScaleReaderTest, PositionsFromTheSettingsAreReadForEveryFrame)
 {
     auto reader = Reader();
-    Send(scale, "    12.35 g  ");
+    SendBytes(scale, "    12.35 g  ");
     ASSERT_TRUE(SpinUntil([&] { return weights.size() == 1; }));
     TIniFile::Program().WriteValues({{"Scales", "FirstChar", "9"}, {"Scales", "LastChar", "4"}});
-    Send(scale, "ABC123456g Z");
+    SendBytes(scale, "ABC123456g Z");
     ASSERT_TRUE(SpinUntil([&] { return weights.size() == 2; }));
     EXPECT_EQ(weights.back(), QStringLiteral("123456"));
 }
@@ -122,7 +92,7 @@ TEST_F(ScaleReaderTest, PositionsFromTheSettingsAreReadForEveryFrame)
 TEST_F(ScaleReaderTest, NothingIsReadWhileWeighingIsOff)
 {
     auto reader = Reader(false);
-    Send(scale, "    12.35 g  ");
+    SendBytes(scale, "    12.35 g  ");
     Spin(1000);
     EXPECT_TRUE(weights.isEmpty());
     reader->SetWeighing(true);
@@ -150,7 +120,7 @@ TEST_F(ScaleReaderTest, ABusyLineIsReportedAndTheReaderStillStops)
 TEST_F(ScaleReaderTest, AScaleThatGoesAwayIsTakenUpAgainWhenItComesBack)
 {
     auto reader = Reader();
-    Send(scale, "    1.5 g    ");
+    SendBytes(scale, "    1.5 g    ");
     ASSERT_TRUE(SpinUntil([&] { return weights.size() == 1; }));
     ::close(scale);
     scale = -1;
@@ -161,10 +131,10 @@ TEST_F(ScaleReaderTest, AScaleThatGoesAwayIsTakenUpAgainWhenItComesBack)
     // Plugged in again under the same name: the reader reads it again.
     pty = std::make_unique<PtyPair>(dir.path());
     ASSERT_TRUE(pty->ok());
-    scale = OpenScaleEnd(pty->a());
+    scale = OpenRawTerminal(pty->a());
     ASSERT_GE(scale, 0);
     Spin(500);
-    Send(scale, "    2.5 g    ");
+    SendBytes(scale, "    2.5 g    ");
     ASSERT_TRUE(SpinUntil([&] { return weights.size() == 2; }));
     EXPECT_EQ(weights.back(), QStringLiteral("2.5"));
     reader->Stop();
@@ -185,7 +155,7 @@ TEST_F(ScaleReaderTest, OneShotWeighingAsksWithSI)
                 return;
             asked.append(buf, n);
         }
-        Send(scale, "S S    250.4 g\r\n");
+        SendBytes(scale, "S S    250.4 g\r\n");
     });
     QString reply;
     const std::optional<QString> weight = WeighOnce(pty->b(), &reply);

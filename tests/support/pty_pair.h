@@ -1,9 +1,15 @@
 #pragma once
 // Two linked pseudo-terminals made by socat: what is written to `a` comes
 // out of `b`. A serial device for tests that need one.
+#include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 class PtyPair {
 public:
@@ -28,3 +34,23 @@ private:
     QString m_a, m_b;
     QProcess m_socat;
 };
+
+// Opens the terminal at `path` raw, as the device at the other end of a
+// serial line sees it; -1 when it cannot.
+inline int OpenRawTerminal(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        termios t{};
+        ::tcgetattr(fd, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd, TCSANOW, &t);
+    }
+    return fd;
+}
+
+// Writes all of `bytes` to `fd`; a failed test when it cannot.
+inline void SendBytes(int fd, const QByteArray& bytes)
+{
+    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+}

@@ -9,6 +9,7 @@
 #include "model/label_document.h"
 #include "model/numerator.h"
 #include "printing/print_state.h"
+#include "support/event_spin.h"
 #include "support/pty_pair.h"
 #include "support/test_env.h"
 #include "ui/data/scales_options_form.h"
@@ -47,35 +48,6 @@ W* ChildOf(QWidget* parent, const char* name)
     return w;
 }
 
-template <class Done>
-bool SpinUntil(Done done, int limitMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-int OpenScaleEnd(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        termios t{};
-        ::tcgetattr(fd, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(fd, TCSANOW, &t);
-    }
-    return fd;
-}
-
-void Send(int fd, const QByteArray& bytes)
-{
-    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
-}
-
 QRadioButton* PortButton(QWidget* dialog, int port)
 {
     for (QRadioButton* radio : ChildOf<QGroupBox>(dialog, "PortRGrp")->findChildren<QRadioButton*>())
@@ -93,7 +65,7 @@ protected:
         pty = std::make_unique<PtyPair>(dir.path());
         if (!pty->ok())
             GTEST_SKIP() << "socat is not available";
-        scale = OpenScaleEnd(pty->a());
+        scale = OpenRawTerminal(pty->a());
         ASSERT_GE(scale, 0);
         // COM2 is the emulated scale; the others name nothing.
         TIniFile::Program().WriteValues({{"Ports", "COM1", dir.filePath(QStringLiteral("brak1"))},
@@ -199,12 +171,12 @@ TEST_F(ScalesTest, TestReadingFollowsTheScaleAndABusyPortIsRefused)
     bool busyRefused = false;
     OnNextModal([&](QDialog* d) {
         auto* test = ChildOf<QLabel>(d, "TestLbl");
-        Send(scale, "    12.35 g  ");
+        SendBytes(scale, "    12.35 g  ");
         EXPECT_TRUE(SpinUntil([&] { return test->text() != QStringLiteral("0"); }));
         shown << test->text();
         QTest::mouseClick(PortButton(d, 3), Qt::LeftButton);
         busyRefused = PortButton(d, 2)->isChecked() && form.TestReader() && form.TestReader()->PortName() == "COM2";
-        Send(scale, "     7.5 g   ");
+        SendBytes(scale, "     7.5 g   ");
         EXPECT_TRUE(SpinUntil([&] { return test->text() == QStringLiteral("7.5"); }));
         shown << test->text();
         d->reject();
@@ -267,11 +239,11 @@ TEST_F(MainFormScalesTest, TwoWeighingsPrintAndF12PrintsTheTotals)
     ASSERT_TRUE(station->Reader() && station->Reader()->PortOpened());
 
     label.Objects()[1]->SetText(QStringLiteral("3"));
-    Send(scale, "     1.5 g   ");
+    SendBytes(scale, "     1.5 g   ");
     ASSERT_TRUE(SpinUntil([&] { return Read(QStringLiteral("job.prn")).contains("1.5\r\n"); }));
     EXPECT_EQ(label.Objects()[0]->GetText(), QStringLiteral("1.5"));
     label.Objects()[1]->SetText(QStringLiteral("4"));
-    Send(scale, "    2.25 g   ");
+    SendBytes(scale, "    2.25 g   ");
     ASSERT_TRUE(SpinUntil([&] { return Read(QStringLiteral("job.prn")).contains("2.25\r\n"); }));
     EXPECT_DOUBLE_EQ(station->Totals().weight, 3.75);
     EXPECT_DOUBLE_EQ(station->Totals().price, 7.0);
@@ -326,7 +298,7 @@ TEST_F(MainFormScalesTest, TheWeighingButtonAsksTheScaleOnceWhileTheReaderWaits)
                 return;
             asked.append(buf, n);
         }
-        Send(scale, "S S     0.85 g\r\n");
+        SendBytes(scale, "S S     0.85 g\r\n");
     });
     auto* button = form.findChild<QAction*>(QStringLiteral("WeightBtn"));
     ASSERT_TRUE(button);
@@ -338,7 +310,7 @@ TEST_F(MainFormScalesTest, TheWeighingButtonAsksTheScaleOnceWhileTheReaderWaits)
     EXPECT_DOUBLE_EQ(station->Totals().weight, 0.85);
     // The label's reader listens again.
     ASSERT_TRUE(station->Reader() && station->Reader()->PortOpened());
-    Send(scale, "     1.5 g   ");
+    SendBytes(scale, "     1.5 g   ");
     EXPECT_TRUE(SpinUntil([&] { return label.Objects()[0]->GetText() == QStringLiteral("1.5"); }));
     for (const RecordedPrompt& p : prompts->prompts)
         ADD_FAILURE() << p.kind.toStdString() << ": " << p.caption.toStdString() << ": " << p.text.toStdString();
