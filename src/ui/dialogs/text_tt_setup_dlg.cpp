@@ -125,6 +125,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
             m_counter = form.Result();
     });
     connect(ValueSource.AdvancedBtn, &QPushButton::clicked, this, [this] {
+        // The list as it stands, emptied too, gives the first source.
         ValueSource.Compose([this](QStringList& sources) { sources[0] = Source1CBox->currentText(); });
     });
 
