@@ -7,7 +7,6 @@
 #include "model/barcode_modules.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
-#include "ui/dialogs/advanced_barcode_setup_dlg.h"
 #include "ui/dialogs/barcode_dialog_rules.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/dialogs/ean13_var_form.h"
@@ -85,13 +84,10 @@ TBarCodeSetupDlg::TBarCodeSetupDlg(QWidget* parent)
       HCenterCBox(Named(new QCheckBox(Lang("strHorizontalCenter"), AlignmentGBox), "HCenterCBox")),
       VCenterCBox(Named(new QCheckBox(Lang("strVerticalCenter"), AlignmentGBox), "VCenterCBox")),
       Length(this, "strCheckCodeLength", "strMaxCodeLength"),
-      Source1Lbl(new QLabel(LangColon("strBoundWith"), this)),
-      Source1CBox(Named(new QComboBox(this), "Source1CBox")),
+      ValueSource(this, ValueSourceFields::WithoutCalculation, [this] { return m_object; },
+                  [this](const QString& value) { ValueEdit->setText(value); }),
       EAN13VarBtn(Named(new QPushButton(QStringLiteral("Kliknij"), this), "EAN13VarBtn")),
       EAN128Btn(Named(new QPushButton(this), "EAN128Btn")),
-      AdvancedBtn(Named(new QPushButton(Lang("strAdvanced"), this), "AdvancedBtn")),
-      DateTimeBtn(Named(new QPushButton(Lang("strDateAndTime"), this), "DateTimeBtn")),
-      FieldBtn(Named(new QPushButton(Lang("strDatabase"), this), "FieldBtn")),
       Geometry(new GeometryBlock(this)),
       OrientationRGrp(new OrientationGroup(this)),
       AskChBox(Named(new QCheckBox(Lang("strAskBeforePrint"), this), "AskChBox")),
@@ -104,8 +100,6 @@ TBarCodeSetupDlg::TBarCodeSetupDlg(QWidget* parent)
         KindCBox->addItem(Lang(key));
     ThickBarLbl->hide();
     ThickBarCBox->hide();
-    Source1CBox->setEditable(true);
-    Source1CBox->setInsertPolicy(QComboBox::NoInsert);
     SubsetBRBtn->setChecked(true);
 
     connect(KindCBox, &QComboBox::currentIndexChanged, this, [this] {
@@ -128,13 +122,7 @@ TBarCodeSetupDlg::TBarCodeSetupDlg(QWidget* parent)
     connect(EAN13VarBtn, &QPushButton::clicked, this, [this] { OpenVariableMeasure(); });
     connect(EAN128Btn, &QPushButton::clicked, this, [this] { OpenPdf417(); });
     connect(AdvancedBtn, &QPushButton::clicked, this, [this] { OpenComponents(); });
-    connect(DateTimeBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        if (const auto text = AskForDate(this, *m_object, m_date))
-            ValueEdit->setText(*text);
-    });
-    connect(FieldBtn, &QPushButton::clicked, this, [this] { TakeFieldValue(); });
+    connect(ValueSource.FieldBtn, &QPushButton::clicked, this, [this] { TakeFieldValue(); });
     connect(Source1CBox, &QComboBox::activated, this, [this] { ShowSourceText(); });
 
     auto* subsetRow = new QHBoxLayout(SubsetGBox);
@@ -156,7 +144,7 @@ TBarCodeSetupDlg::TBarCodeSetupDlg(QWidget* parent)
     add(new QLabel(LangColon("strName"), this), NameEdit);
     add(new QLabel(LangColon("strBarCodeKind"), this), KindCBox, EAN13VarBtn);
     add(new QLabel(LangColon("strBarCodeValue"), this), ValueEdit, EAN128Btn);
-    add(Source1Lbl, Source1CBox);
+    add(ValueSource.Source1Lbl, Source1CBox);
     add(new QLabel(LangColon("strModuleWidth"), this), LineSizeCBox);
     add(ThickBarLbl, ThickBarCBox);
 
@@ -186,9 +174,14 @@ TBarCodeSetupDlg::TBarCodeSetupDlg(QWidget* parent)
     middle->addLayout(checks);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {AdvancedBtn, DateTimeBtn, FieldBtn})
+    for (QPushButton* b : {AdvancedBtn, ValueSource.DateTimeBtn, ValueSource.FieldBtn})
         buttons->addWidget(b);
     buttons->addStretch();
+    // The block's buttons are made before the kind's buttons; Tab still
+    // reaches those first and then the row below from left to right.
+    setTabOrder(EAN128Btn, AdvancedBtn);
+    setTabOrder(AdvancedBtn, ValueSource.DateTimeBtn);
+    setTabOrder(ValueSource.DateTimeBtn, ValueSource.FieldBtn);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
@@ -350,27 +343,18 @@ void TBarCodeSetupDlg::OpenVariableMeasure()
 
 void TBarCodeSetupDlg::OpenComponents()
 {
-    if (!m_object)
-        return;
-    QStringList sources = m_sources;
-    if (m_advanced)
-        sources[0] = Source1CBox->currentText();
-    if (const auto composed = AskForComponents(this, *m_object, sources, m_separators)) {
-        m_sources = composed->sources;
-        m_separators = composed->separators;
-        ShowSource(Source1CBox, m_sources.value(0));
-        ValueEdit->setText(composed->preview);
-    }
+    // The list is hidden on a plain barcode: its entry means nothing there.
+    ValueSource.Compose([this](QStringList& sources) {
+        if (ValueSource.Advanced())
+            sources[0] = Source1CBox->currentText();
+    });
 }
 
 void TBarCodeSetupDlg::TakeFieldValue()
 {
-    if (!m_object)
+    const QString field = ValueSource.ChooseField();
+    if (field.isEmpty() || !m_object)
         return;
-    const QString field = ChooseDatabaseField(*m_object);
-    if (field.isEmpty())
-        return;
-    m_field = field;
     const TLabel* label = m_object->Label();
     if (const Dataset* data = label ? label->Data() : nullptr)
         ValueEdit->setText(data->value(label->MapFieldName(field)).toString());
@@ -394,17 +378,13 @@ void TBarCodeSetupDlg::Fill(const TBarCode& object)
 {
     m_object = &object;
     m_showing = true;
-    m_advanced = object.IsAdvanced();
+    ValueSource.Read(object);
     m_printerType = object.LabelPrinterType();
     m_kind = object.Kind;
     m_thin = object.ThinBar;
     m_thick = object.ThickBar;
     m_pdf = {QString(), object.Pdf417Truncated, object.Pdf417SecurityLevel, object.ThinBar, object.ThickBar,
              object.Pdf417Columns, object.Pdf417Rows};
-    m_date = TDateTimeForm::Of(object);
-    m_field = object.Field;
-    m_sources = AllSources(object);
-    m_separators = AllSeparators(object);
 
     NameEdit->setText(object.ObjectName);
     AskChBox->setChecked(object.Ask);
@@ -439,15 +419,16 @@ void TBarCodeSetupDlg::Fill(const TBarCode& object)
     HCenterCBox->setChecked(object.HAlignment == kCentred);
     VCenterCBox->setChecked(object.VAlignment == kCentred);
 
-    Source1Lbl->setVisible(m_advanced);
-    Source1CBox->setVisible(m_advanced);
-    Source1CBox->clear();
-    if (m_advanced) {
-        Source1CBox->addItems(SourceNames(object, FeedsABarcode));
-        ShowSource(Source1CBox, m_sources.value(0));
+    // A composed barcode keeps its table field and date buttons.
+    ValueSource.Source1Lbl->setVisible(ValueSource.Advanced());
+    Source1CBox->setVisible(ValueSource.Advanced());
+    if (ValueSource.Advanced()) {
+        ValueSource.ListSources(object, FeedsABarcode);
         ShowSourceText();
+    } else {
+        Source1CBox->clear();
     }
-    FieldBtn->setEnabled(HasOpenTable(object));
+    ValueSource.FieldBtn->setEnabled(HasOpenTable(object));
     m_showing = false;
     ShowSymbolLength();
     ValueEdit->setFocus();
@@ -475,9 +456,9 @@ void TBarCodeSetupDlg::TakeBack(TBarCode& object) const
     int& barHeight = m_turned ? box.width : box.height;
     barHeight = BarHeightFromDialog(barHeight);
     const QStringList previousSources = object.Sources;
-    QStringList sources = m_sources;
-    if (m_advanced)
-        sources[0] = Source1CBox->currentText().isEmpty() ? NoneText() : Source1CBox->currentText();
+    // The list is hidden on a plain barcode: it takes the sources as the
+    // components dialog left them.
+    const QStringList sources = ValueSource.Advanced() ? ValueSource.ChosenSources() : ValueSource.Sources();
 
     object.SetObjectName(NameEdit->text());
     object.Ask = AskChBox->isChecked();
@@ -491,8 +472,8 @@ void TBarCodeSetupDlg::TakeBack(TBarCode& object) const
     object.HAlignment = HCenterCBox->isChecked() ? kCentred : 0;
     object.VAlignment = VCenterCBox->isChecked() ? kCentred : 0;
     object.Invisible = InvisibleCBox->isChecked();
-    TDateTimeForm::Apply(m_date, object);
-    if (m_advanced) {
+    TDateTimeForm::Apply(ValueSource.Date(), object);
+    if (ValueSource.Advanced()) {
         object.ThinBar = m_thin;
         if (const std::optional<int> wide = AdvancedWide(m_kind, m_thin))
             object.ThickBar = *wide;
@@ -509,19 +490,19 @@ void TBarCodeSetupDlg::TakeBack(TBarCode& object) const
         }
         object.LengthControl = Length.CheckLength->isChecked();
         object.TextLength = LenientInt(Length.MaxLengthEdit->text());
-        object.Field = m_field;
+        object.Field = ValueSource.Field();
         object.Pdf417Truncated = m_pdf.truncated;
         object.Pdf417SecurityLevel = m_pdf.securityLevel;
         object.Pdf417Columns = m_pdf.columns;
         object.Pdf417Rows = m_pdf.rows;
     }
     object.Sources = sources;
-    object.Separators = m_separators;
+    object.Separators = ValueSource.Separators();
     RelinkSources(object, previousSources, sources);
     object.SetKind(m_kind);
     object.SetBoundsMM(box.left, box.top, box.width, box.height);
     object.SetText(ValueEdit->text());
     object.SetModified(true);
-    if (m_advanced)
+    if (ValueSource.Advanced())
         object.RecomputeFromSources();
 }

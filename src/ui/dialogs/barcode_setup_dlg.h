@@ -3,10 +3,10 @@
 // copy of what its small dialogs change (PDF417 parameters, date settings,
 // components) and hands everything to the barcode on OK.
 #include "model/barcode_kinds.h"
-#include "ui/dialogs/date_time_form.h"
 #include "ui/dialogs/dialog_fields.h"
 #include "ui/dialogs/pdf417_properties_form.h"
 #include "ui/dialogs/property_dialog.h"
+#include "ui/dialogs/value_source_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,13 +39,11 @@ public:
     QCheckBox* HCenterCBox;
     QCheckBox* VCenterCBox;
     LengthCheck Length;
-    QLabel* Source1Lbl;
-    QComboBox* Source1CBox;
+    ValueSourceFields ValueSource;
+    QComboBox* const Source1CBox = ValueSource.Source1CBox;
+    QPushButton* const AdvancedBtn = ValueSource.AdvancedBtn;
     QPushButton* EAN13VarBtn;
     QPushButton* EAN128Btn;
-    QPushButton* AdvancedBtn;
-    QPushButton* DateTimeBtn;
-    QPushButton* FieldBtn;
     GeometryBlock* Geometry;
     OrientationGroup* OrientationRGrp;
     QCheckBox* AskChBox;
@@ -83,7 +81,6 @@ private:
     TSubset128 ChosenSubset() const;
 
     const TBarCode* m_object = nullptr;
-    bool m_advanced = false;
     bool m_showing = false;
     bool m_turned = false;  // the size edits hold a turned symbol's sizes
     TBarcodes m_kind = bcEAN13;
@@ -91,8 +88,4 @@ private:
     int m_thick = 2;
     int m_printerType = 0;
     Pdf417Settings m_pdf;
-    DateSettings m_date;
-    QString m_field;
-    QStringList m_sources;
-    QStringList m_separators;
 };

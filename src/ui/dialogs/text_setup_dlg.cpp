@@ -5,7 +5,6 @@
 #include "model/check_letters.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
-#include "ui/dialogs/advanced_barcode_setup_dlg.h"
 #include "ui/dialogs/dialog_boxes.h"
 
 #include <QCheckBox>
@@ -38,51 +37,25 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent)
       Length(this, "strCheckTextLength", "strMaximumTextLength"),
       AskChBox(Named(new QCheckBox(Lang("strAskBeforePrint"), this), "AskChBox")),
       InvisibleCBox(Named(new QCheckBox(Lang("strDontPrint"), this), "InvisibleCBox")),
-      Source1Lbl(new QLabel(LangColon("strBoundWith"), this)),
-      Source1CBox(Named(new QComboBox(this), "Source1CBox")),
-      FieldBtn(Named(new QPushButton(Lang("strDatabase"), this), "FieldBtn")),
-      DateTimeBtn(Named(new QPushButton(Lang("strDateAndTime"), this), "DateTimeBtn")),
-      MultiplierBtn(Named(new QPushButton(Lang("strCalculate"), this), "MultiplierBtn")),
-      AdvancedBtn(Named(new QPushButton(Lang("strAdvanced"), this), "AdvancedBtn"))
+      ValueSource(this, ValueSourceFields::WithCalculation, [this] { return m_object; },
+                  [this](const QString& value) { TextEdit->setText(value); })
 {
     setObjectName(QStringLiteral("TTextSetupDlg"));
     NameEdit->setMaxLength(30);
     FillingZeroEdit->setMaxLength(1);
-    Source1CBox->setEditable(true);
-    Source1CBox->setInsertPolicy(QComboBox::NoInsert);
     // The width and height of a printer-font text follow from its font and
     // value; they are shown, not typed.
     Geometry->WidthEdit->setReadOnly(true);
     Geometry->HeightEdit->setReadOnly(true);
 
     connect(NumeratorChBox, &QCheckBox::toggled, this, [this] { ShowCounterFields(); });
-    connect(FieldBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        const QString field = ChooseDatabaseField(*m_object);
-        if (!field.isEmpty())
-            m_field = field;
-    });
-    connect(DateTimeBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        if (const auto text = AskForDate(this, *m_object, m_date))
-            TextEdit->setText(*text);
-    });
-    connect(MultiplierBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        TMultiplierForm form(this);
-        form.Fill(m_calculation, *m_object);
-        if (form.exec() == QDialog::Accepted)
-            m_calculation = form.Result();
-    });
-    connect(AdvancedBtn, &QPushButton::clicked, this, [this] { OpenComponents(); });
+    connect(FieldBtn, &QPushButton::clicked, this, [this] { ValueSource.ChooseField(); });
+    connect(ValueSource.AdvancedBtn, &QPushButton::clicked, this, [this] { OpenComponents(); });
 
     auto* form = new QFormLayout;
     form->addRow(LangColon("strName"), NameEdit);
     form->addRow(LangColon("strText"), TextEdit);
-    form->addRow(Source1Lbl, Source1CBox);
+    form->addRow(ValueSource.Source1Lbl, Source1CBox);
     form->addRow(LangColon("strFont"), Fonts.Row());
     form->addRow(LangColon("strGap"), GapEdit);
 
@@ -103,7 +76,7 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent)
     checks->addWidget(InvisibleCBox);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {FieldBtn, DateTimeBtn, MultiplierBtn, AdvancedBtn})
+    for (QPushButton* b : {FieldBtn, DateTimeBtn, MultiplierBtn, ValueSource.AdvancedBtn})
         buttons->addWidget(b);
 
     auto* middle = new QHBoxLayout;
@@ -128,17 +101,11 @@ void TTextSetupDlg::ShowCounterFields()
 
 void TTextSetupDlg::OpenComponents()
 {
-    if (!m_object)
-        return;
-    QStringList sources = m_sources;
-    if (!Source1CBox->currentText().isEmpty())
-        sources[0] = Source1CBox->currentText();
-    if (const auto composed = AskForComponents(this, *m_object, sources, m_separators)) {
-        m_sources = composed->sources;
-        m_separators = composed->separators;
-        ShowSource(Source1CBox, m_sources.value(0));
-        TextEdit->setText(composed->preview);
-    }
+    // An emptied list keeps the first source the text had.
+    ValueSource.Compose([this](QStringList& sources) {
+        if (!Source1CBox->currentText().isEmpty())
+            sources[0] = Source1CBox->currentText();
+    });
 }
 
 bool TTextSetupDlg::Edit(TNumerator& object)
@@ -149,13 +116,8 @@ bool TTextSetupDlg::Edit(TNumerator& object)
 void TTextSetupDlg::Fill(const TNumerator& object)
 {
     m_object = &object;
-    m_advanced = object.IsAdvanced();
+    ValueSource.Read(object);
     m_checkLetters = object.IsCheckLetterCounter();
-    m_field = object.Field;
-    m_date = TDateTimeForm::Of(object);
-    m_calculation = TMultiplierForm::Of(object);
-    m_sources = AllSources(object);
-    m_separators = AllSeparators(object);
 
     NameEdit->setText(object.ObjectName);
     TextEdit->setText(m_checkLetters ? CheckLetterEditForm(object.GetText()) : object.GetText());
@@ -174,18 +136,8 @@ void TTextSetupDlg::Fill(const TNumerator& object)
     AskChBox->setChecked(object.Ask);
     InvisibleCBox->setChecked(object.Invisible);
 
-    // A composed text takes its value from other objects: it shows where
-    // from and how it is calculated, and no table field or date of its own.
-    Source1CBox->clear();
-    Source1CBox->addItems(SourceNames(object, GivesText));
-    ShowSource(Source1CBox, m_sources.value(0));
-    Source1Lbl->setVisible(m_advanced);
-    Source1CBox->setVisible(m_advanced);
-    MultiplierBtn->setVisible(m_advanced);
-    AdvancedBtn->setVisible(m_advanced);
-    FieldBtn->setVisible(!m_advanced);
-    DateTimeBtn->setVisible(!m_advanced);
-    FieldBtn->setEnabled(HasOpenTable(object));
+    ValueSource.ListSources(object, GivesText);
+    ValueSource.ShowTextButtons(object);
     TextEdit->setFocus();
 }
 
@@ -230,16 +182,7 @@ void TTextSetupDlg::TakeBack(TNumerator& object) const
     object.LengthControl = Length.CheckLength->isChecked();
     object.TextLength = LenientInt(Length.MaxLengthEdit->text());
     object.HexCounter = HexCounter->isChecked();
-    if (m_advanced) {
-        TMultiplierForm::Apply(m_calculation, object);
-        QStringList sources = m_sources;
-        sources[0] = Source1CBox->currentText().isEmpty() ? NoneText() : Source1CBox->currentText();
-        object.Sources = sources;
-        object.Separators = m_separators;
-    } else {
-        object.Field = m_field;
-        TDateTimeForm::Apply(m_date, object);
-    }
+    ValueSource.HandBackToText(object);
     const QString text = TextEdit->text().isEmpty() ? QStringLiteral(" ") : TextEdit->text();
     object.SetText(m_checkLetters ? WithCheckLetters(text) : text);
     object.SetModified(true);

@@ -1,17 +1,15 @@
 #pragma once
 // "Tekst": printer-font texts and counters, plain and composed.
-#include "ui/dialogs/date_time_form.h"
 #include "ui/dialogs/dialog_fields.h"
-#include "ui/dialogs/multiplier_form.h"
 #include "ui/dialogs/printer_font_fields.h"
 #include "ui/dialogs/property_dialog.h"
+#include "ui/dialogs/value_source_fields.h"
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class TNumerator;
 
@@ -34,12 +32,11 @@ public:
     LengthCheck Length;
     QCheckBox* AskChBox;
     QCheckBox* InvisibleCBox;
-    QLabel* Source1Lbl;
-    QComboBox* Source1CBox;
-    QPushButton* FieldBtn;
-    QPushButton* DateTimeBtn;
-    QPushButton* MultiplierBtn;
-    QPushButton* AdvancedBtn;
+    ValueSourceFields ValueSource;
+    QComboBox* const Source1CBox = ValueSource.Source1CBox;
+    QPushButton* const FieldBtn = ValueSource.FieldBtn;
+    QPushButton* const DateTimeBtn = ValueSource.DateTimeBtn;
+    QPushButton* const MultiplierBtn = ValueSource.MultiplierBtn;
 
     bool Edit(TNumerator& object);
     void Fill(const TNumerator& object);
@@ -52,13 +49,6 @@ private:
     void ShowCounterFields();
     void OpenComponents();
 
-    // The working copy of what the small dialogs change.
     const TNumerator* m_object = nullptr;
-    bool m_advanced = false;
     bool m_checkLetters = false;
-    QString m_field;
-    DateSettings m_date;
-    CalculationSettings m_calculation;
-    QStringList m_sources;
-    QStringList m_separators;
 };

@@ -5,7 +5,6 @@
 #include "model/advanced_text_tt.h"
 #include "model/label.h"
 #include "settings/lang_resource.h"
-#include "ui/dialogs/advanced_barcode_setup_dlg.h"
 #include "ui/dialogs/ask_code_page_form.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/dialogs/source_links.h"
@@ -65,14 +64,10 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
       Length(this, "strCheckTextLength", "strMaximumTextLength"),
       AskChBox(Named(new QCheckBox(Lang("strAskBeforePrint"), this), "AskChBox")),
       InvisibleCBox(Named(new QCheckBox(Lang("strDontPrint"), this), "InvisibleCBox")),
-      Source1Lbl(new QLabel(LangColon("strBoundWith"), this)),
-      Source1CBox(Named(new QComboBox(this), "Source1CBox")),
-      FieldBtn(Named(new QPushButton(Lang("strDatabase"), this), "FieldBtn")),
-      DateTimeBtn(Named(new QPushButton(Lang("strDateAndTime"), this), "DateTimeBtn")),
+      ValueSource(this, ValueSourceFields::WithCalculation, [this] { return m_object; },
+                  [this](const QString& value) { WTextEdit->setPlainText(value); }),
       PasteSpecialBtn(Named(new QPushButton(Lang("strPasteSpecial"), this), "PasteSpecialBtn")),
-      CounterBtn(Named(new QPushButton(Lang("strCounter"), this), "CounterBtn")),
-      MultiplierBtn(Named(new QPushButton(Lang("strCalculate"), this), "MultiplierBtn")),
-      AdvancedBtn(Named(new QPushButton(Lang("strAdvanced"), this), "AdvancedBtn"))
+      CounterBtn(Named(new QPushButton(Lang("strCounter"), this), "CounterBtn"))
 {
     setObjectName(QStringLiteral("TTextTTSetupDlg"));
     NameEdit->setMaxLength(30);
@@ -89,8 +84,6 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
     FontNameCBox->setEditable(true);
     FontNameCBox->setInsertPolicy(QComboBox::NoInsert);
     FontStyleCBox->addItems({Lang("strNormal"), Lang("strItalic"), Lang("strBold"), Lang("strBoldItalic")});
-    Source1CBox->setEditable(true);
-    Source1CBox->setInsertPolicy(QComboBox::NoInsert);
 
     auto* justification = Named(new QGroupBox(Lang("strJustification"), this), "JustificationRGrp");
     auto* justColumn = new QVBoxLayout(justification);
@@ -123,19 +116,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
         picked.StrikeOut = chosen.strikeOut();
         ShowFont(picked);
     });
-    connect(FieldBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        const QString field = ChooseDatabaseField(*m_object);
-        if (!field.isEmpty())
-            m_field = field;
-    });
-    connect(DateTimeBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        if (const auto text = AskForDate(this, *m_object, m_date))
-            WTextEdit->setPlainText(*text);
-    });
+    connect(ValueSource.FieldBtn, &QPushButton::clicked, this, [this] { ValueSource.ChooseField(); });
     connect(PasteSpecialBtn, &QPushButton::clicked, this, [this] { PasteSpecial(); });
     connect(CounterBtn, &QPushButton::clicked, this, [this] {
         TCounterForm form(this);
@@ -143,25 +124,9 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
         if (form.exec() == QDialog::Accepted)
             m_counter = form.Result();
     });
-    connect(MultiplierBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        TMultiplierForm form(this);
-        form.Fill(m_calculation, *m_object);
-        if (form.exec() == QDialog::Accepted)
-            m_calculation = form.Result();
-    });
-    connect(AdvancedBtn, &QPushButton::clicked, this, [this] {
-        if (!m_object)
-            return;
-        QStringList sources = m_sources;
-        sources[0] = Source1CBox->currentText();
-        if (const auto composed = AskForComponents(this, *m_object, sources, m_separators)) {
-            m_sources = composed->sources;
-            m_separators = composed->separators;
-            ShowSource(Source1CBox, m_sources.value(0));
-            WTextEdit->setPlainText(composed->preview);
-        }
+    connect(ValueSource.AdvancedBtn, &QPushButton::clicked, this, [this] {
+        // The list as it stands, emptied too, gives the first source.
+        ValueSource.Compose([this](QStringList& sources) { sources[0] = Source1CBox->currentText(); });
     });
 
     auto* fontGroup = new QGroupBox(Lang("strFont"), this);
@@ -179,7 +144,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(LangColon("strName"), NameEdit);
     form->addRow(LangColon("strText"), WTextEdit);
-    form->addRow(Source1Lbl, Source1CBox);
+    form->addRow(ValueSource.Source1Lbl, Source1CBox);
 
     auto* checks = new QVBoxLayout;
     for (QCheckBox* box : {WordBreakChBox, ReversedChBox, MirrorChBox, AskChBox, InvisibleCBox})
@@ -196,8 +161,13 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent)
     middle->addLayout(checks);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {FieldBtn, DateTimeBtn, PasteSpecialBtn, CounterBtn, MultiplierBtn, AdvancedBtn})
+    for (QPushButton* b : {ValueSource.FieldBtn, ValueSource.DateTimeBtn, PasteSpecialBtn, CounterBtn,
+                           ValueSource.MultiplierBtn, ValueSource.AdvancedBtn})
         buttons->addWidget(b);
+    // The block's buttons are made before the dialog's own; Tab still
+    // walks the row from left to right.
+    setTabOrder(ValueSource.DateTimeBtn, PasteSpecialBtn);
+    setTabOrder(PasteSpecialBtn, CounterBtn);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
@@ -256,15 +226,10 @@ bool TTextTTSetupDlg::Edit(TTextTT& object)
 void TTextTTSetupDlg::Fill(const TTextTT& object)
 {
     m_object = &object;
-    m_advanced = object.IsAdvanced();
-    m_field = object.Field;
-    m_date = TDateTimeForm::Of(object);
-    m_calculation = TMultiplierForm::Of(object);
+    ValueSource.Read(object);
     m_counter = {object.IsNumerator, object.Step, object.FillingZero, object.SaveValue, object.HexCounter,
                  object.CharOrientation != 0};
     m_charOrientation = object.CharOrientation;
-    m_sources = AllSources(object);
-    m_separators = AllSeparators(object);
 
     NameEdit->setText(object.ObjectName);
     WTextEdit->setPlainText(object.GetText());
@@ -282,16 +247,8 @@ void TTextTTSetupDlg::Fill(const TTextTT& object)
     AskChBox->setChecked(object.Ask);
     InvisibleCBox->setChecked(object.Invisible);
 
-    Source1CBox->clear();
-    Source1CBox->addItems(SourceNames(object, GivesText));
-    ShowSource(Source1CBox, m_sources.value(0));
-    Source1Lbl->setVisible(m_advanced);
-    Source1CBox->setVisible(m_advanced);
-    MultiplierBtn->setVisible(m_advanced);
-    AdvancedBtn->setVisible(m_advanced);
-    FieldBtn->setVisible(!m_advanced);
-    DateTimeBtn->setVisible(!m_advanced);
-    FieldBtn->setEnabled(HasOpenTable(object));
+    ValueSource.ListSources(object, GivesText);
+    ValueSource.ShowTextButtons(object);
     WTextEdit->setFocus();
 }
 
@@ -337,19 +294,10 @@ void TTextTTSetupDlg::TakeBack(TTextTT& object) const
     object.FillingZero = m_counter.fillingZero;
     object.SaveValue = m_counter.saveValue;
     object.HexCounter = m_counter.hex;
-    if (m_advanced) {
-        TMultiplierForm::Apply(m_calculation, object);
-        QStringList sources = m_sources;
-        sources[0] = Source1CBox->currentText().isEmpty() ? NoneText() : Source1CBox->currentText();
-        object.Sources = sources;
-        object.Separators = m_separators;
-    } else {
-        object.Field = m_field;
-        TDateTimeForm::Apply(m_date, object);
-    }
+    ValueSource.HandBackToText(object);
     object.SetText(WTextEdit->toPlainText().isEmpty() ? QStringLiteral(" ") : WTextEdit->toPlainText());
     object.SetModified(true);
-    if (m_advanced) {
+    if (ValueSource.Advanced()) {
         // Only the first source feeds a composed TrueType text.
         RelinkSources(object, previousSources, {object.Sources.value(0)});
         object.RecomputeFromSources();

@@ -2,15 +2,13 @@
 // "Tekst True Type": texts in an installed font, plain and composed.
 #include "model/text_tt_render.h"
 #include "ui/dialogs/counter_form.h"
-#include "ui/dialogs/date_time_form.h"
 #include "ui/dialogs/dialog_fields.h"
-#include "ui/dialogs/multiplier_form.h"
 #include "ui/dialogs/property_dialog.h"
+#include "ui/dialogs/value_source_fields.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class TTextTT;
@@ -35,14 +33,10 @@ public:
     LengthCheck Length;
     QCheckBox* AskChBox;
     QCheckBox* InvisibleCBox;
-    QLabel* Source1Lbl;
-    QComboBox* Source1CBox;
-    QPushButton* FieldBtn;
-    QPushButton* DateTimeBtn;
+    ValueSourceFields ValueSource;
+    QComboBox* const Source1CBox = ValueSource.Source1CBox;
     QPushButton* PasteSpecialBtn;
     QPushButton* CounterBtn;
-    QPushButton* MultiplierBtn;
-    QPushButton* AdvancedBtn;
 
     bool Edit(TTextTT& object);
     void Fill(const TTextTT& object);
@@ -60,16 +54,10 @@ private:
     void PasteSpecial();
 
     const TTextTT* m_object = nullptr;
-    bool m_advanced = false;
     TtFont m_font;
     QString m_shownSize;
-    QString m_field;
-    DateSettings m_date;
-    CalculationSettings m_calculation;
     CounterSettings m_counter;
     int m_charOrientation = 0;
-    QStringList m_sources;
-    QStringList m_separators;
 };
 
 // A font size in points shown in tenths of a millimetre, and back.
