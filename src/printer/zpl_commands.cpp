@@ -199,20 +199,25 @@ constexpr const char* kSwitchCodes[3] = {">7", ">6", ">5"};
 
 QByteArray Code128Data(const std::vector<Code128Piece>& pieces)
 {
-    QByteArray out;
+    // The code page turns each character into one byte on its own, so the
+    // pieces are joined first and turned into bytes once.
+    QString out;
     for (const Code128Piece& p : pieces) {
         switch (p.kind) {
-        case Code128Piece::Start: out += kStartCodes[p.subset]; break;
-        case Code128Piece::Switch: out += kSwitchCodes[p.subset]; break;
-        case Code128Piece::Fnc1: out += ">8"; break;
-        case Code128Piece::DigitPair: out += Printable(p.text); break;
+        case Code128Piece::Start: out += QLatin1String(kStartCodes[p.subset]); break;
+        case Code128Piece::Switch: out += QLatin1String(kSwitchCodes[p.subset]); break;
+        case Code128Piece::Fnc1: out += QLatin1String(">8"); break;
+        case Code128Piece::DigitPair: out += p.text; break;
         case Code128Piece::Character:
             // ">" starts an invocation code; "><" stands for the character.
-            out += p.text == QLatin1String(">") ? QByteArray("><") : Printable(p.text);
+            if (p.text == QLatin1String(">"))
+                out += QLatin1String("><");
+            else
+                out += p.text;
             break;
         }
     }
-    return out;
+    return Printable(out);
 }
 
 // "^B7": rows of `rowHeight` dots, security level, columns and rows (left to
