@@ -648,19 +648,23 @@ void BM_PrintTable(benchmark::State& state)
     // The bare process, run as many times as the program; its quickest.
     const QString bareOut = folder.dir->filePath(QStringLiteral("bare_process%1.prn").arg(model));
     const QString command = BareProcessCommand(kind, folder, t, bareOut);
-    double bareProcessSeconds = 0;
     if (!command.isEmpty()) {
-        bareProcessSeconds = 1e9;
+        // Wall time as the target reads it; processor time as well, which
+        // holds when other work shares the machine.
+        double bareSeconds = 1e9, bareCpu = 1e9;
         for (int i = 0; i < std::max(1, runs); ++i) {
             const Run bareRun = RunWatched(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, folder.dir->path());
             if (!bareRun.ok || !SameBytes(bareOut, port)) {
                 state.SkipWithError("the bare process does not write the program's bytes");
                 return;
             }
-            bareProcessSeconds = std::min(bareProcessSeconds, bareRun.seconds);
+            bareSeconds = std::min(bareSeconds, bareRun.seconds);
+            bareCpu = std::min(bareCpu, bareRun.cpuSeconds);
         }
-        state.counters["bare_process_ms"] = bareProcessSeconds * 1000.0;
-        state.counters["x_bare_process"] = total / std::max(1, runs) / bareProcessSeconds;
+        state.counters["bare_process_ms"] = bareSeconds * 1000.0;
+        state.counters["x_bare_process"] = total / std::max(1, runs) / bareSeconds;
+        state.counters["bare_process_cpu_ms"] = bareCpu * 1000.0;
+        state.counters["x_bare_process_cpu"] = cpu / std::max(1, runs) / std::max(bareCpu, 1e-3);
     }
     state.SetLabel(kKindNames[kind]);
     state.counters["records"] = folder.records;

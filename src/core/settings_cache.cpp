@@ -69,12 +69,12 @@ template <class Value, class Read>
 Value CachedSetting(const QString& section, const QString& key, const Value& def, Read read)
 {
     thread_local Cache<Value> cache;
-    const QString path = TIniFile::ProgramIniPath();
+    // Within a print the program folder stays where it is.
     const qint64 now = holds > 0 ? MonotonicNs() : 0;
-    const bool fresh = holds > 0 && path == cache.stamp.path && cache.writes == writes
+    const bool fresh = holds > 0 && cache.checkedAt != 0 && cache.writes == writes
                        && now - cache.checkedAt < kHeldCheckNs;
     if (!fresh) {
-        const FileStamp stamp = StampOf(path);
+        const FileStamp stamp = StampOf(TIniFile::ProgramIniPath());
         if (!(stamp == cache.stamp)) {
             cache.stamp = stamp;
             cache.values.clear();
@@ -85,7 +85,7 @@ Value CachedSetting(const QString& section, const QString& key, const Value& def
     for (const Setting<Value>& s : cache.values)
         if (s.def == def && s.key == key && s.section == section)
             return s.value;
-    const Value value = read(TIniFile(path));
+    const Value value = read(TIniFile(cache.stamp.path));
     cache.values.push_back({section, key, def, value});
     return value;
 }
@@ -104,7 +104,9 @@ QString JobSettingString(const QString& section, const QString& key, const QStri
 
 JobSettingsHold::JobSettingsHold()
 {
-    ++holds;
+    // A print looks at the file (and where it is) afresh when it starts.
+    if (holds++ == 0)
+        ++writes;
 }
 
 JobSettingsHold::~JobSettingsHold()

@@ -78,20 +78,17 @@ QByteArray RecordHeader(const TText& text, const ObjectCall& call)
     const QByteArray pos = text.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
     if (text.Font == pfTrueType)
         return Sprintf("%d911S99%s", int(text.Orientation), pos.constData()) + Sprintf("P%.3dP%.3d", text.Size, text.Size);
+    // Written in one step: two texts of every label of a print come here.
     const bool dpi290 = text.Label() && text.Label()->Dpi() == 290;
-    QByteArray fontChar;
-    QByteArray sizeField = "000";
-    if (text.Font <= pf6) {
-        fontChar = QByteArray::number(int(text.Font));
-    } else if (text.Font == pfSansSerif) {
-        fontChar = "9";
-        sizeField = dpi290 ? Sprintf("A%.2d", text.Size) : Sprintf("%.3d", DplSansSizeCode(text.Size));
-    } else if (text.Font == pfSerif) {
-        fontChar = "9";
-        sizeField = dpi290 ? Sprintf("B%.2d", text.Size) : Sprintf("C%.2d", text.Size);
-    }
-    return Sprintf("%d%s11%s%s", text.DplRotation(call.direction), fontChar.constData(), sizeField.constData(),
-                   pos.constData());
+    const int rotation = text.DplRotation(call.direction);
+    if (text.Font <= pf6)
+        return Sprintf("%d%d11000%s", rotation, int(text.Font), pos.constData());
+    if (text.Font == pfSansSerif)
+        return dpi290 ? Sprintf("%d911A%.2d%s", rotation, text.Size, pos.constData())
+                      : Sprintf("%d911%.3d%s", rotation, DplSansSizeCode(text.Size), pos.constData());
+    if (text.Font == pfSerif)
+        return Sprintf(dpi290 ? "%d911B%.2d%s" : "%d911C%.2d%s", rotation, text.Size, pos.constData());
+    return Sprintf("%d11000%s", rotation, pos.constData());
 }
 
 // The update record of a field in a format the printer keeps.

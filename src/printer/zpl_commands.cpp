@@ -76,10 +76,12 @@ constexpr char kRotationLetters[] = "NRIB";
 QByteArray FieldHead(const TText& text, const ObjectCall& call)
 {
     const int c = (text.Orientation + (Sideways(call.direction) ? 1 : 0) - 1) % 4;
-    QByteArray head = "^FO" + Position(text, call) + "\r\n^A" + kFontLetters[text.Font] + kRotationLetters[(c + 4) % 4];
+    // Written in one step: two texts of every label of a print come here.
+    const QByteArray position = Position(text, call);
     if (text.Font <= pfSansSerif || text.Font == pfTrueType)
-        head += "," + QByteArray::number(text.Size);
-    return head + "\r\n";
+        return Sprintf("^FO%s\r\n^A%c%c,%d\r\n", position.constData(), kFontLetters[text.Font],
+                       kRotationLetters[(c + 4) % 4], int(text.Size));
+    return Sprintf("^FO%s\r\n^A%c%c\r\n", position.constData(), kFontLetters[text.Font], kRotationLetters[(c + 4) % 4]);
 }
 
 QByteArray Text(TThermalObject& object, const ObjectCall& call)

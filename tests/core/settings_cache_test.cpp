@@ -34,4 +34,18 @@ TEST_F(JobSettings, DuringAPrintOurOwnSaveIsReadAtOnce)
     EXPECT_EQ(JobSettingInteger("Settings", "MaxLabelLength", 0), 7);
 }
 
+TEST(JobSettingsAcrossPrints, APrintInAnotherProgramFolderReadsItsOwnSettings)
+{
+    // Two prints one right after the other, each with a program folder of
+    // its own (as tests and scripts run them): the second must not be
+    // given what the first read.
+    for (const QByteArray length : {"100", "2000"}) {
+        ScopedProgramHome home;
+        WriteSettings(home.file("norvex.ini"), "[Settings]\r\nMaxLabelLength=" + length + "\r\n");
+        const JobSettingsHold print;
+        EXPECT_EQ(JobSettingInteger("Settings", "MaxLabelLength", 0), length.toInt());
+        EXPECT_EQ(JobSettingInteger("Settings", "MaxLabelLength", 0), length.toInt());
+    }
+}
+
 }  // namespace
