@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 using namespace barcode_cmd;
@@ -24,6 +25,17 @@ namespace {
 QByteArray Position(const TThermalObject& object, const ObjectCall& call)
 {
     return object.ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
+}
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+Point PositionPoint(const TThermalObject& object, const ObjectCall& call)
+{
+    Point p;
+    object.ZplPoint(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction, p.x, p.y);
+    return p;
 }
 
 // ---- field data ------------------------------------------------------------
@@ -77,11 +89,11 @@ QByteArray FieldHead(const TText& text, const ObjectCall& call)
 {
     const int c = (text.Orientation + (Sideways(call.direction) ? 1 : 0) - 1) % 4;
     // Written in one step: two texts of every label of a print come here.
-    const QByteArray position = Position(text, call);
+    const Point at = PositionPoint(text, call);
     if (text.Font <= pfSansSerif || text.Font == pfTrueType)
-        return Sprintf("^FO%s\r\n^A%c%c,%d\r\n", position.constData(), kFontLetters[text.Font],
-                       kRotationLetters[(c + 4) % 4], int(text.Size));
-    return Sprintf("^FO%s\r\n^A%c%c\r\n", position.constData(), kFontLetters[text.Font], kRotationLetters[(c + 4) % 4]);
+        return Sprintf("^FO%d,%d\r\n^A%c%c,%d\r\n", at.x, at.y, kFontLetters[text.Font], kRotationLetters[(c + 4) % 4],
+                       int(text.Size));
+    return Sprintf("^FO%d,%d\r\n^A%c%c\r\n", at.x, at.y, kFontLetters[text.Font], kRotationLetters[(c + 4) % 4]);
 }
 
 QByteArray Text(TThermalObject& object, const ObjectCall& call)
@@ -245,9 +257,14 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     ApplyCode39Ratio(code);
     const int kind = code.Kind;
     const char* orientation = kOrientationLetters[QuarterTurns(code, call.direction)];
-    QByteArray out = Sprintf("^BY%d", code.ThinBar) + "^FO" + Position(code, call) + "\r\n";
+    // Grown in place: a barcode of every label of a print comes here.
+    QByteArray out;
+    out.reserve(160);
+    const Point at = PositionPoint(code, call);
+    out += Sprintf("^BY%d^FO%d,%d\r\n", code.ThinBar, at.x, at.y);
     const QString value = PrintedValue(code, call, true);
-    QByteArray data = Printable(value);
+    // The field data: the value's own bytes unless a kind spells it otherwise.
+    std::optional<QByteArray> data;
     QByteArray prefix;
     if (kind == bcPDF417) {
         out += Pdf417Command(code, orientation, value);
@@ -268,21 +285,24 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
         }
     }
     out += "\r\n";
+    const bool printerCounts = PrinterCounts(code, call);
     if (IsCode128Kind(kind) || kind == bcEAN128) {
         const std::vector<Code128Piece> pieces = Code128PiecesOf(code, value);
-        prefix = kStartCodes[pieces.front().subset];
-        if (!PrinterCounts(code, call)) {
+        if (printerCounts)
+            prefix = kStartCodes[pieces.front().subset];
+        else
             data = Code128Data(pieces);
-            prefix.clear();
-        }
     }
-    if (PrinterCounts(code, call))
-        out += "^SN" + prefix + SerialData(data) + Sprintf(",%lld", static_cast<long long>(call.increment))
+    if (!data)
+        data = Printable(value);
+    if (printerCounts)
+        out += "^SN" + prefix + SerialData(*data) + Sprintf(",%lld", static_cast<long long>(call.increment))
                + (code.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS");
     else
-        out += FieldData(data) + "^FS";
+        out += FieldData(*data) + "^FS";
     code.Sent = true;
-    return out + "\r\n";
+    out += "\r\n";
+    return out;
 }
 
 }  // namespace
