@@ -295,8 +295,8 @@ void TBarCode::RefreshFromDatabase()
     }
     // GS1-128 values always come from a field, but one without a field
     // named has nothing to read.
-    const QString name = m_label->MapFieldName(Field);
-    if (!data->hasField(name)) {
+    const int index = data->fieldIndex(m_label->MapFieldName(Field));
+    if (index < 0) {
         if (!IsDate)
             SetText(Text);
         CurrentPrompter().message(WarningCaption(), QStringLiteral("Pole ") + Field +
@@ -304,7 +304,7 @@ void TBarCode::RefreshFromDatabase()
                                                         QStringLiteral(" nie istnieje w bazie!!!"));
         return;
     }
-    SetText(data->text(name));
+    SetText(FieldText(data->valueAt(index)));
 }
 
 void TBarCode::AssignFrom(const TThermalObject& other)

@@ -98,9 +98,10 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
 {
     if (state.SendBitmaps && !state.DontClearPrinterMemory)
         SendMemoryClearing(p, label, model);
-    SendStx(p, "n\r\n");
-    p.Send(Sprintf("%cO%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(label.OffsetY)));
-    p.Send(Sprintf("%cf%.3d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(label.CutterOffset)));
+    // Fixed lines go in one step: every record of a print sends a job.
+    const char stx = TThermalPrinter::Stx();
+    p.Send(Sprintf("%cn\r\n%cO%.4d\r\n%cf%.3d\r\n", stx, stx, TenthMmToInch100(label.OffsetY), stx,
+                   TenthMmToInch100(label.CutterOffset)));
     switch (label.PaperKind) {
     case 0:
         SendStx(p, "c0000\r\n");
@@ -136,17 +137,17 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
 void SendTrailer(TThermalPrinter& p, const TLabel& label, const JobCount& count, int model,
                  const QByteArray& speed)
 {
-    p.Send(Sprintf("C%.4d\r\n", TenthMmToInch100(label.ColumnOffset)));
+    // Fixed lines go in one step: every record of a print sends a job.
+    const int column = TenthMmToInch100(label.ColumnOffset);
     if (model != 9)
-        p.Send(Sprintf(":%.4d\r\n", label.CutEvery));
-    p.Send(Sprintf("H%.2d\r\n", label.HeadHeat));
-    p.Send("P" + speed + "\r\n");
-    p.Send("S" + speed + "\r\n");
-    p.Send("p" + speed + "\r\n");
-    p.Send(Sprintf("Q%.4d\r\n", int(count.rows)));
+        p.Send(Sprintf("C%.4d\r\n:%.4d\r\nH%.2d\r\n", column, label.CutEvery, label.HeadHeat));
+    else
+        p.Send(Sprintf("C%.4d\r\nH%.2d\r\n", column, label.HeadHeat));
+    p.Send("P" + speed + "\r\nS" + speed + "\r\np" + speed + "\r\n");
     if (label.NoOfCopies > 1)
-        p.Send(Sprintf("^%.2d\r\n", label.NoOfCopies));
-    p.Send("E\r\n");
+        p.Send(Sprintf("Q%.4d\r\n^%.2d\r\nE\r\n", int(count.rows), label.NoOfCopies));
+    else
+        p.Send(Sprintf("Q%.4d\r\nE\r\n", int(count.rows)));
     if (label.Cutting == 1)
         SendStx(p, "o\r");
 }
