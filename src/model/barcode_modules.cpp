@@ -130,6 +130,7 @@ void WalkCode128(const QString& text, TSubset128 subset, Piece piece)
 std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset)
 {
     std::vector<Code128Piece> out;
+    out.reserve(size_t(text.size()) + 2);  // a piece per character and the start, as a rule
     WalkCode128(text, subset, [&](Code128Piece::Kind kind, TSubset128 at, qsizetype from, qsizetype length) {
         out.push_back({kind, at, length == 1 ? QString(text.at(from)) : length > 0 ? text.mid(from, length) : QString()});
     });
