@@ -4,7 +4,9 @@
 // the shipped file, as nothing here writes Access files). For each kind:
 // the child's peak memory printing 10 000 and 1 000 000 records, the time
 // of 100 000 records in ZPL and DPL with its ratio to a plain loop that
-// writes the same bytes, and the time to print the last 1 000 of a million.
+// writes the same bytes (x_bare) and, for delimited text and ".DAT", to a
+// whole awk process that does (x_bare_process), and the time to print the
+// last 1 000 of a million.
 // Also the time from starting the program to the first byte of a one-label
 // parameter-line job.
 #include "core/errors.h"
@@ -209,9 +211,10 @@ struct Run {
     bool ok = false;
 };
 
-Run RunWatched(const QStringList& arguments, const QString& home)
+// `program` with `arguments` run by the watcher.
+Run RunWatched(const QString& program, const QStringList& arguments, const QString& home)
 {
-    std::vector<QByteArray> args{"/proc/self/exe", kWatchArgument, QFile::encodeName(ProgramPath())};
+    std::vector<QByteArray> args{"/proc/self/exe", kWatchArgument, QFile::encodeName(program)};
     for (const QString& a : arguments)
         args.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
@@ -243,6 +246,11 @@ Run RunWatched(const QStringList& arguments, const QString& home)
         == 5)
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
+}
+
+Run RunWatched(const QStringList& arguments, const QString& home)
+{
+    return RunWatched(ProgramPath(), arguments, home);
 }
 
 // ---- the table kinds -------------------------------------------------------
@@ -485,6 +493,74 @@ double WriteBareJobs(const JobTemplate& t, int records, const QString& path)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// The bare template as a program of its own, started and measured as the
+// program is: an awk script written from the template, reading the table
+// file (the ".DAT" table through the sqlite3 shell) and writing the same
+// bytes. Only the kinds a stock system reads without help have one.
+
+// `bytes` as an awk string literal; every byte outside plain ASCII text
+// is written in octal, as awk reads it back byte for byte.
+QByteArray AwkString(const QByteArray& bytes)
+{
+    QByteArray out = "\"";
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && c != '"' && c != '\\') {
+            out += c;
+        } else {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", u);
+            out += octal;
+        }
+    }
+    return out + '"';
+}
+
+QString AwkProgram()
+{
+    for (const char* awk : {"/usr/bin/mawk", "/usr/bin/awk"})
+        if (QFileInfo(QString::fromLatin1(awk)).isExecutable())
+            return QString::fromLatin1(awk);
+    return QString();
+}
+
+// The shell command of the bare process for `kind` printing the folder's
+// table to `out`; empty when there is none for this kind here.
+QString BareProcessCommand(TableKind kind, const TableFolder& folder, const JobTemplate& t, const QString& out)
+{
+    const QString awk = AwkProgram();
+    if (awk.isEmpty() || !t.valid)
+        return QString();
+    const QString dir = folder.dir->path();
+    // Fields by the table's own separators: the CSV's values stand in
+    // double quotes or bare, its lines end in CR LF; the sqlite3 shell's
+    // ASCII mode parts fields and rows by the unit and record separators.
+    QByteArray split;
+    if (kind == kCsv) {
+        split = "BEGIN { FS = \";\"; RS = \"\\r\\n\" }\n"
+                "NR == 1 { next }\n"
+                "{ a = $1; b = $2\n"
+                "  if (a ~ /^\"/) a = substr(a, 2, length(a) - 2)\n"
+                "  if (b ~ /^\"/) b = substr(b, 2, length(b) - 2) }\n";
+    } else if (kind == kDat) {
+        if (!QFileInfo(QStringLiteral("/usr/bin/sqlite3")).isExecutable())
+            return QString();
+        split = "BEGIN { FS = \"\\037\"; RS = \"\\036\" }\n"
+                "{ a = $1; b = $2 }\n";
+    } else {
+        return QString();
+    }
+    const QByteArray script = split + "{ printf \"%s%s%s%s%s\", " + AwkString(t.head) + ", a, " + AwkString(t.middle)
+                              + ", b, " + AwkString(t.tail) + " }\n";
+    const QString scriptPath = dir + QStringLiteral("/bare.awk");
+    WriteFile(scriptPath, script);
+    const QString awkRun = QStringLiteral("LC_ALL=C %1 -f '%2'").arg(awk, scriptPath);
+    if (kind == kCsv)
+        return QStringLiteral("%1 '%2/%3' > '%4'").arg(awkRun, dir, folder.binding.database, out);
+    return QStringLiteral("/usr/bin/sqlite3 -batch -ascii '%1/%2' 'SELECT \"%3\", \"%4\" FROM rows ORDER BY rowid' | %5 > '%6'")
+        .arg(dir, folder.binding.database, folder.binding.text, folder.binding.code, awkRun, out);
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -568,6 +644,27 @@ void BM_PrintTable(benchmark::State& state)
     if (!t.valid || !SameBytes(bare, port)) {
         state.SkipWithError("the bare template does not write the program's bytes");
         return;
+    }
+    // The bare process, run as many times as the program; its quickest.
+    const QString bareOut = folder.dir->filePath(QStringLiteral("bare_process%1.prn").arg(model));
+    const QString command = BareProcessCommand(kind, folder, t, bareOut);
+    if (!command.isEmpty()) {
+        // Wall time as the target reads it; processor time as well, which
+        // holds when other work shares the machine.
+        double bareSeconds = 1e9, bareCpu = 1e9;
+        for (int i = 0; i < std::max(1, runs); ++i) {
+            const Run bareRun = RunWatched(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, folder.dir->path());
+            if (!bareRun.ok || !SameBytes(bareOut, port)) {
+                state.SkipWithError("the bare process does not write the program's bytes");
+                return;
+            }
+            bareSeconds = std::min(bareSeconds, bareRun.seconds);
+            bareCpu = std::min(bareCpu, bareRun.cpuSeconds);
+        }
+        state.counters["bare_process_ms"] = bareSeconds * 1000.0;
+        state.counters["x_bare_process"] = total / std::max(1, runs) / bareSeconds;
+        state.counters["bare_process_cpu_ms"] = bareCpu * 1000.0;
+        state.counters["x_bare_process_cpu"] = cpu / std::max(1, runs) / std::max(bareCpu, 1e-3);
     }
     state.SetLabel(kKindNames[kind]);
     state.counters["records"] = folder.records;

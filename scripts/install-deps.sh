@@ -17,7 +17,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fontconfig
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
-  socat cups cups-client libsqliteodbc unixodbc python3-xlwt postgresql
+  socat cups cups-client libsqliteodbc unixodbc python3-xlwt postgresql sqlite3
   clang libclang-rt-14-dev poppler-utils
   # the designer end to end: a virtual display, input events, a screenshot
   xvfb xdotool imagemagick

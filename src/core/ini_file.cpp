@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/code_page.h"
 #include "core/program_folder.h"
+#include "core/settings_cache.h"
 
 #include <QFile>
 #include <QHash>
@@ -165,7 +166,9 @@ bool Save(const QString& path, const QList<Line>& lines, QString* error)
         out += l.text.toUtf8();
         out += "\r\n";
     }
-    return WriteFileAtomically(path, out, error);
+    const bool written = WriteFileAtomically(path, out, error);
+    JobSettingsWritten();
+    return written;
 }
 
 bool Same(const QString& a, const QString& b)

@@ -69,45 +69,6 @@ bool ReadConversion(const char*& p, Conversion& c)
     }
 }
 
-// A format as literal runs, each followed by at most one conversion.
-// Left uninitialised: only the pieces a format has are filled in.
-struct Piece {
-    const char* literal;
-    qsizetype length;
-    bool converts;
-    Conversion conversion;
-};
-constexpr int kMaxPieces = 16;
-
-// The pieces of `format`; -1 when it needs vsnprintf.
-int Split(const char* format, Piece (&pieces)[kMaxPieces])
-{
-    int count = 0;
-    const char* p = format;
-    while (*p) {
-        if (count == kMaxPieces)
-            return -1;
-        Piece& piece = pieces[count++];
-        piece.literal = p;
-        piece.converts = false;
-        p = strchrnul(p, '%');
-        piece.length = p - piece.literal;
-        if (!*p)
-            break;
-        ++p;
-        if (*p == '%') {
-            ++piece.length;  // the literal ends with the first '%'
-            ++p;
-            continue;
-        }
-        if (!ReadConversion(p, piece.conversion))
-            return -1;
-        piece.converts = true;
-        ++p;
-    }
-    return count;
-}
-
 // Collects the output on the stack; only a long one goes to the heap.
 class Output {
 public:
@@ -124,8 +85,16 @@ public:
     }
     void Repeat(char c, qsizetype count)
     {
-        for (; count > 0; --count)
-            Put(&c, 1);
+        if (count <= 0)
+            return;
+        if (m_used + count > qsizetype(sizeof m_buffer))
+            Spill();
+        if (count > qsizetype(sizeof m_buffer)) {
+            m_spilled.append(count, c);
+            return;
+        }
+        std::memset(m_buffer + m_used, c, size_t(count));
+        m_used += count;
     }
     QByteArray Bytes()
     {
@@ -185,14 +154,25 @@ void WriteText(Output& out, const Conversion& c, const char* text, qsizetype len
         out.Repeat(' ', c.width - length);
 }
 
-QByteArray Format(const Piece* pieces, int count, va_list args)
+// Writes `format` as it goes; false at the first conversion only vsnprintf
+// writes (what was written then is dropped).
+bool Format(Output& out, const char* format, va_list args)
 {
-    Output out;
-    for (const Piece* piece = pieces; piece != pieces + count; ++piece) {
-        out.Put(piece->literal, piece->length);
-        if (!piece->converts)
+    for (const char* p = format; *p;) {
+        const char* percent = strchrnul(p, '%');
+        out.Put(p, percent - p);
+        if (!*percent)
+            break;
+        p = percent + 1;
+        if (*p == '%') {
+            out.Put(p, 1);
+            ++p;
             continue;
-        const Conversion& c = piece->conversion;
+        }
+        Conversion c;
+        if (!ReadConversion(p, c))
+            return false;
+        ++p;
         switch (c.kind) {
         case 'd':
         case 'i':
@@ -217,7 +197,7 @@ QByteArray Format(const Piece* pieces, int count, va_list args)
         }
         }
     }
-    return out.Bytes();
+    return true;
 }
 
 }  // namespace
@@ -226,19 +206,23 @@ QByteArray Sprintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Piece pieces[kMaxPieces];
-    const int count = Split(format, pieces);
-    if (count >= 0) {
-        QByteArray out = Format(pieces, count, args);
-        va_end(args);
-        return out;
+    va_list again;
+    va_copy(again, args);
+    {
+        Output out;
+        if (Format(out, format, args)) {
+            va_end(args);
+            va_end(again);
+            return out.Bytes();
+        }
     }
+    va_end(args);
     locale_t previous = uselocale(CLocale());
     char small[256];
     va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
+    va_copy(copy, again);
+    int n = std::vsnprintf(small, sizeof small, format, again);
+    va_end(again);
     QByteArray out;
     if (n < 0) {
         out = QByteArray();

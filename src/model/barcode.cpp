@@ -285,22 +285,26 @@ void TBarCode::ComposeFromSources()
 
 void TBarCode::RefreshFromDatabase()
 {
-    SetText(Text);
+    // Setting the old value first matters only to a date, which formats
+    // itself afresh; any other value from the record replaces it.
+    Dataset* data = m_label && !Field.isEmpty() ? m_label->Data() : nullptr;
+    if (IsDate || !data) {
+        SetText(Text);
+        if (!data)
+            return;
+    }
     // GS1-128 values always come from a field, but one without a field
     // named has nothing to read.
-    if (Field.isEmpty() || !m_label)
-        return;
-    Dataset* data = m_label->Data();
-    if (!data)
-        return;
-    const QString name = m_label->MapFieldName(Field);
-    if (!data->hasField(name)) {
+    const int index = data->fieldIndex(m_label->MapFieldName(Field));
+    if (index < 0) {
+        if (!IsDate)
+            SetText(Text);
         CurrentPrompter().message(WarningCaption(), QStringLiteral("Pole ") + Field +
                                                         QStringLiteral(" skojarzone z komponentem ") + ObjectName +
                                                         QStringLiteral(" nie istnieje w bazie!!!"));
         return;
     }
-    SetText(data->text(name));
+    SetText(FieldText(data->valueAt(index)));
 }
 
 void TBarCode::AssignFrom(const TThermalObject& other)

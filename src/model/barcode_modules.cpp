@@ -75,41 +75,45 @@ const char* Code128Pattern(int value)
     return (value >= 0 && value <= kStop) ? kCode128Patterns[size_t(value)] : "";
 }
 
-std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset)
+namespace {
+
+// Walks the pieces of a Code 128 value: `piece(kind, subset, from, length)`
+// for each, where a character or digit pair is text[from, from + length).
+template <typename Piece>
+void WalkCode128(const QString& text, TSubset128 subset, Piece piece)
 {
-    std::vector<Code128Piece> out;
-    out.push_back({Code128Piece::Start, subset, {}});
+    piece(Code128Piece::Start, subset, 0, 0);
     TSubset128 current = subset;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = text.at(i);
         const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
         if (c == u'&' && next == u'G') {
-            out.push_back({Code128Piece::Fnc1, current, {}});
+            piece(Code128Piece::Fnc1, current, 0, 0);
             i += 2;
             continue;
         }
         if (current != ssC) {
             if (c == u'&' && next == u'D') {
                 current = ssC;
-                out.push_back({Code128Piece::Switch, current, {}});
+                piece(Code128Piece::Switch, current, 0, 0);
                 i += 2;
                 continue;
             }
             // Kept even where the subset has no value for it: a printer may
             // know more characters than the program's own symbol.
-            out.push_back({Code128Piece::Character, current, QString(c)});
+            piece(Code128Piece::Character, current, i, 1);
             ++i;
             continue;
         }
         if (c == u'&' && (next == u'F' || next == u'E')) {
             current = next == u'F' ? ssA : ssB;
-            out.push_back({Code128Piece::Switch, current, {}});
+            piece(Code128Piece::Switch, current, 0, 0);
             i += 2;
             continue;
         }
         if (IsDigit(c) && IsDigit(next)) {
-            out.push_back({Code128Piece::DigitPair, current, text.mid(i, 2)});
+            piece(Code128Piece::DigitPair, current, i, 2);
             i += 2;
             continue;
         }
@@ -117,8 +121,19 @@ std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset)
         // fall back to subset B for the rest, so the symbol still carries
         // what the readable line shows.
         current = ssB;
-        out.push_back({Code128Piece::Switch, current, {}});
+        piece(Code128Piece::Switch, current, 0, 0);
     }
+}
+
+}  // namespace
+
+std::vector<Code128Piece> Code128Pieces(const QString& text, TSubset128 subset)
+{
+    std::vector<Code128Piece> out;
+    out.reserve(size_t(text.size()) + 2);  // a piece per character and the start, as a rule
+    WalkCode128(text, subset, [&](Code128Piece::Kind kind, TSubset128 at, qsizetype from, qsizetype length) {
+        out.push_back({kind, at, length == 1 ? QString(text.at(from)) : length > 0 ? text.mid(from, length) : QString()});
+    });
     return out;
 }
 
@@ -199,7 +214,14 @@ int Code128ModuleCount(const QString& text, TSubset128 subset)
 {
     if (text.isEmpty())
         return 0;
-    const int dataCharacters = int(EncodeCode128(text, subset).codewords.size()) - 3;
+    // The symbol characters EncodeCode128 gives between the start and the
+    // check character, counted without building them: every piece but the
+    // start, except characters the subset has no value for.
+    int dataCharacters = 0;
+    WalkCode128(text, subset, [&](Code128Piece::Kind kind, TSubset128 at, qsizetype from, qsizetype) {
+        if (kind != Code128Piece::Start && (kind != Code128Piece::Character || CharValue(text.at(from), at) >= 0))
+            ++dataCharacters;
+    });
     return 11 * (dataCharacters + 1) + 24;
 }
 

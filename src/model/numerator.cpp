@@ -113,7 +113,13 @@ void TNumerator::ReadOldBinary(BinaryReader& in)
 void TNumerator::RefreshFromDatabase()
 {
     LoadDateOffsetFromField();
-    SetText(GetText());
-    if (const std::optional<QString> value = ValueFieldText(*this))
-        SetText(*value);
+    if (IsDate) {
+        SetText(GetText());
+        if (const std::optional<QString> value = ValueFieldText(*this))
+            SetText(*value);
+        return;
+    }
+    // Any other text set to itself first would only be measured for nothing.
+    const std::optional<QString> value = ValueFieldText(*this);
+    SetText(value ? *value : GetText());
 }

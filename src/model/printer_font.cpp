@@ -226,12 +226,18 @@ TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int 
         bool fixedPitch;
         bool operator==(const Key&) const = default;
     };
+    // The last texts measured, a slot per hash: printing measures a value
+    // when a record sets it and again when the job sends it, and a print
+    // of many records sets new values all the time, which a slot takes
+    // over without a table to grow or empty.
+    struct Width {
+        QString text;
+        int width = -1;
+    };
     struct Entry {
         Key key;
         QFontMetrics metrics;
-        // The last texts measured: printing measures a value when a record
-        // sets it and again when the job sends it.
-        QHash<QString, int> widths;
+        std::array<Width, 256> widths;
     };
     // Never destroyed: the fonts must not outlive the application object.
     static auto& cache = *new std::vector<Entry>;
@@ -243,13 +249,10 @@ TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int 
         cache.push_back(Entry{key, QFontMetrics(MakeScreenFont(fontSpec, extraSpacingPx)), {}});
         it = cache.end() - 1;
     }
-    auto known = it->widths.constFind(text);
-    if (known == it->widths.constEnd()) {
-        if (it->widths.size() >= 256)
-            it->widths.clear();
-        known = it->widths.insert(text, it->metrics.horizontalAdvance(text));
-    }
-    return TextExtent{known.value(), it->metrics.height()};
+    Width& slot = it->widths[qHash(text) % it->widths.size()];
+    if (slot.width < 0 || slot.text != text)
+        slot = Width{text, it->metrics.horizontalAdvance(text)};
+    return TextExtent{slot.width, it->metrics.height()};
 }
 
 QImage RenderPrinterText(const QString& text, const ScreenFontSpec& fontSpec, int extraSpacingPx,

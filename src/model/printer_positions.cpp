@@ -97,12 +97,23 @@ QByteArray TThermalObject::TscBoxPosition(int lw, int lh, int y, int x, int dire
     return Sprintf("%d,%d", p.x, p.y);
 }
 
-QByteArray TThermalObject::ZplPosition(int lw, int lh, int y, int x, int direction) const
+void TThermalObject::ZplPoint(int lw, int lh, int y, int x, int direction, int& px, int& py) const
 {
     const Box b = DotBox(*this, lw, lh, y, x);
-    if (direction % 2 == 0)
-        return Sprintf("%d,%d", b.l + b.x, b.t + b.y);
-    return Sprintf("%d,%d", b.lh - b.t - b.h - b.y, b.l + b.x);
+    if (direction % 2 == 0) {
+        px = b.l + b.x;
+        py = b.t + b.y;
+    } else {
+        px = b.lh - b.t - b.h - b.y;
+        py = b.l + b.x;
+    }
+}
+
+QByteArray TThermalObject::ZplPosition(int lw, int lh, int y, int x, int direction) const
+{
+    int px = 0, py = 0;
+    ZplPoint(lw, lh, y, x, direction, px, py);
+    return Sprintf("%d,%d", px, py);
 }
 
 static QByteArray SatoPositionOf(const TThermalObject& o, AnchorGroup group, int lw, int lh, int y, int x,
@@ -150,8 +161,16 @@ QByteArray TThermalObject::SatoBoxPosition(int lw, int lh, int y, int x, int dir
 
 QByteArray TThermalObject::DplPosition(int lw, int lh, int y, int x, int direction) const
 {
-    const Box b{LeftMM, TopMM, WidthMM, HeightMM, lw, lh, x, y};
     int row = 0, column = 0;
+    DplPoint(lw, lh, y, x, direction, row, column);
+    return Sprintf("%.4d%.4d", row, column);
+}
+
+void TThermalObject::DplPoint(int lw, int lh, int y, int x, int direction, int& row, int& column) const
+{
+    const Box b{LeftMM, TopMM, WidthMM, HeightMM, lw, lh, x, y};
+    row = 0;
+    column = 0;
     if (Group() == AnchorGroup::Box) {
         switch (direction) {
         case 1: row = b.lw - b.l - b.w - b.y; column = b.lh - b.t - b.h + b.x; break;
@@ -168,7 +187,8 @@ QByteArray TThermalObject::DplPosition(int lw, int lh, int y, int x, int directi
         default: row = b.lh - a.y + b.y; column = a.x + b.x; break;
         }
     }
-    return Sprintf("%.4d%.4d", TenthMmToInch100(row), TenthMmToInch100(column));
+    row = TenthMmToInch100(row);
+    column = TenthMmToInch100(column);
 }
 
 int TThermalObject::DplRotation(int direction) const

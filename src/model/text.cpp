@@ -93,13 +93,44 @@ void TText::SetText(const QString& value)
     }
     Text = JustifyText(Text, Justification, TextLength);
 
+    MeasuredBox inputs = MeasureInputs();
+    if (!(inputs == m_measured)) {
+        MeasureBox(inputs.width, inputs.height);
+        m_measured = std::move(inputs);
+    }
+    int w = m_measured.width, h = m_measured.height;
+    if (Orientation == 2 || Orientation == 4)
+        std::swap(w, h);
+    SetBoundsMM(LeftMM, TopMM, w, h);
+    NotifyClients();
+}
+
+TText::MeasuredBox TText::MeasureInputs() const
+{
+    MeasuredBox in;
+    in.text = Text;
+    in.font = Font;
+    in.size = Size;
+    in.orientation = Orientation;
+    in.gap = Gap;
+    if (m_label) {
+        in.printerType = m_label->PrinterType();
+        in.labelDpi = m_label->DPI;
+        in.dpi = m_label->Dpi();
+        in.hPixel = m_label->HPixelSize;
+    }
+    return in;
+}
+
+void TText::MeasureBox(int& w, int& h) const
+{
     // The box is label data: measured at zoom 1, so it does not depend on
     // how the label happens to be viewed.
     const ScreenFontSpec fontSpec = ScreenFont(1.0);
     const int gapPx = ScreenGapPixels(1.0);
     const TextExtent ext = MeasureText(Text, fontSpec, gapPx);
-    int w = RoundHalfEven(ext.width * kPixelsToTenthMm) - gapPx;
-    int h = RoundHalfEven(ext.height * kPixelsToTenthMm);
+    w = RoundHalfEven(ext.width * kPixelsToTenthMm) - gapPx;
+    h = RoundHalfEven(ext.height * kPixelsToTenthMm);
     // An empty text (or one eaten up by a negative gap) keeps the size of
     // one space rather than a zero or negative box.
     if (w <= 0 || h <= 0) {
@@ -113,10 +144,6 @@ void TText::SetText(const QString& value)
     // smallest size.
     w = std::max(w, 0);
     h = std::max(h, 0);
-    if (Orientation == 2 || Orientation == 4)
-        std::swap(w, h);
-    SetBoundsMM(LeftMM, TopMM, w, h);
-    NotifyClients();
 }
 
 void TText::AssignTextPart(const TThermalObject& other)

@@ -48,4 +48,26 @@ protected:
     void WriteTextPartBinary(BinaryWriter& out, int version) const;
     void ReadTextPartOld(BinaryReader& in);
     void AssignTextPart(const TThermalObject& other);
+
+private:
+    // The box of the value last measured and everything the measurement
+    // read: a print sets the same value again and again (for every label,
+    // for every record before its field's value), and measuring text is
+    // the dearest step of it.
+    struct MeasuredBox {
+        QString text;
+        int font = -1, size = 0, orientation = 0, gap = 0;
+        int printerType = 0, labelDpi = 0, dpi = 0, hPixel = 0;
+        int width = 0, height = 0;
+        bool operator==(const MeasuredBox& o) const
+        {
+            return font == o.font && size == o.size && orientation == o.orientation && gap == o.gap
+                   && printerType == o.printerType && labelDpi == o.labelDpi && dpi == o.dpi && hPixel == o.hPixel
+                   && text == o.text;
+        }
+    };
+    MeasuredBox m_measured;
+    MeasuredBox MeasureInputs() const;
+    // The box of Text, unrotated, in tenths of a millimetre.
+    void MeasureBox(int& w, int& h) const;
 };

@@ -9,6 +9,7 @@
 #include "model/label.h"
 #include "settings/lang_resource.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -346,10 +347,27 @@ bool TThermalObject::IsCheckLetterCounter() const
 {
     if (ObjectName.isEmpty())
         return false;
-    // Asked for every counter of every label a print sends.
+    // Asked for every counter of every label a print sends: the answers
+    // for the list as it stands are kept until the setting changes.
     const QString list = JobSettingString(QStringLiteral("Settings"), QStringLiteral("NumeratorLG"),
                                           QStringLiteral("NumeratorLG"));
-    return list.toUpper().contains(ObjectName.toUpper());
+    thread_local QString lastList, upperList;
+    thread_local bool listRead = false;
+    thread_local QHash<QString, bool> answers;
+    if (!listRead || list != lastList) {
+        listRead = true;
+        lastList = list;
+        upperList = list.toUpper();
+        answers.clear();
+    }
+    const auto known = answers.constFind(ObjectName);
+    if (known != answers.constEnd())
+        return *known;
+    if (answers.size() >= 256)
+        answers.clear();
+    const bool listed = upperList.contains(ObjectName.toUpper());
+    answers.insert(ObjectName, listed);
+    return listed;
 }
 
 // ---- copying --------------------------------------------------------------

@@ -207,8 +207,12 @@ public:
     QByteArray EplPosition(int lw, int lh, int y, int x, int direction) const;  // "%d,%d,"
     QByteArray TscPosition(int lw, int lh, int y, int x, int direction) const;  // "%d,%d"
     QByteArray ZplPosition(int lw, int lh, int y, int x, int direction) const;  // "%d,%d"
+    // Its two numbers, for a command that writes them among others at once.
+    void ZplPoint(int lw, int lh, int y, int x, int direction, int& px, int& py) const;
     QByteArray SatoPosition(int lw, int lh, int y, int x, int direction) const; // rotation + "\033V%.4d\033H%.4d"
     QByteArray DplPosition(int lw, int lh, int y, int x, int direction) const;  // "%.4d%.4d"
+    // Its two numbers (hundredths of an inch), as ZplPoint.
+    void DplPoint(int lw, int lh, int y, int x, int direction, int& row, int& column) const;
     int DplRotation(int direction) const;  // ((o − 1 + d) mod 4) + 1
     // The same with the box anchored as a picture's, whatever the kind:
     // where a rendering of the whole box (a barcode the printer has no

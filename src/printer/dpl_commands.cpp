@@ -75,23 +75,23 @@ int DplSansSizeCode(int points)
 // position (font 9 adds its point-size part after the position).
 QByteArray RecordHeader(const TText& text, const ObjectCall& call)
 {
-    const QByteArray pos = text.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
-    if (text.Font == pfTrueType)
+    if (text.Font == pfTrueType) {
+        const QByteArray pos = text.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
         return Sprintf("%d911S99%s", int(text.Orientation), pos.constData()) + Sprintf("P%.3dP%.3d", text.Size, text.Size);
-    const bool dpi290 = text.Label() && text.Label()->Dpi() == 290;
-    QByteArray fontChar;
-    QByteArray sizeField = "000";
-    if (text.Font <= pf6) {
-        fontChar = QByteArray::number(int(text.Font));
-    } else if (text.Font == pfSansSerif) {
-        fontChar = "9";
-        sizeField = dpi290 ? Sprintf("A%.2d", text.Size) : Sprintf("%.3d", DplSansSizeCode(text.Size));
-    } else if (text.Font == pfSerif) {
-        fontChar = "9";
-        sizeField = dpi290 ? Sprintf("B%.2d", text.Size) : Sprintf("C%.2d", text.Size);
     }
-    return Sprintf("%d%s11%s%s", text.DplRotation(call.direction), fontChar.constData(), sizeField.constData(),
-                   pos.constData());
+    // Written in one step: two texts of every label of a print come here.
+    int row = 0, column = 0;
+    text.DplPoint(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction, row, column);
+    const bool dpi290 = text.Label() && text.Label()->Dpi() == 290;
+    const int rotation = text.DplRotation(call.direction);
+    if (text.Font <= pf6)
+        return Sprintf("%d%d11000%.4d%.4d", rotation, int(text.Font), row, column);
+    if (text.Font == pfSansSerif)
+        return dpi290 ? Sprintf("%d911A%.2d%.4d%.4d", rotation, text.Size, row, column)
+                      : Sprintf("%d911%.3d%.4d%.4d", rotation, DplSansSizeCode(text.Size), row, column);
+    if (text.Font == pfSerif)
+        return Sprintf(dpi290 ? "%d911B%.2d%.4d%.4d" : "%d911C%.2d%.4d%.4d", rotation, text.Size, row, column);
+    return Sprintf("%d11000%.4d%.4d", rotation, row, column);
 }
 
 // The update record of a field in a format the printer keeps.

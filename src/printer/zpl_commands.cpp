@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 using namespace barcode_cmd;
@@ -24,6 +25,17 @@ namespace {
 QByteArray Position(const TThermalObject& object, const ObjectCall& call)
 {
     return object.ZplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
+}
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+Point PositionPoint(const TThermalObject& object, const ObjectCall& call)
+{
+    Point p;
+    object.ZplPoint(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction, p.x, p.y);
+    return p;
 }
 
 // ---- field data ------------------------------------------------------------
@@ -76,10 +88,12 @@ constexpr char kRotationLetters[] = "NRIB";
 QByteArray FieldHead(const TText& text, const ObjectCall& call)
 {
     const int c = (text.Orientation + (Sideways(call.direction) ? 1 : 0) - 1) % 4;
-    QByteArray head = "^FO" + Position(text, call) + "\r\n^A" + kFontLetters[text.Font] + kRotationLetters[(c + 4) % 4];
+    // Written in one step: two texts of every label of a print come here.
+    const Point at = PositionPoint(text, call);
     if (text.Font <= pfSansSerif || text.Font == pfTrueType)
-        head += "," + QByteArray::number(text.Size);
-    return head + "\r\n";
+        return Sprintf("^FO%d,%d\r\n^A%c%c,%d\r\n", at.x, at.y, kFontLetters[text.Font], kRotationLetters[(c + 4) % 4],
+                       int(text.Size));
+    return Sprintf("^FO%d,%d\r\n^A%c%c\r\n", at.x, at.y, kFontLetters[text.Font], kRotationLetters[(c + 4) % 4]);
 }
 
 QByteArray Text(TThermalObject& object, const ObjectCall& call)
@@ -199,20 +213,25 @@ constexpr const char* kSwitchCodes[3] = {">7", ">6", ">5"};
 
 QByteArray Code128Data(const std::vector<Code128Piece>& pieces)
 {
-    QByteArray out;
+    // The code page turns each character into one byte on its own, so the
+    // pieces are joined first and turned into bytes once.
+    QString out;
     for (const Code128Piece& p : pieces) {
         switch (p.kind) {
-        case Code128Piece::Start: out += kStartCodes[p.subset]; break;
-        case Code128Piece::Switch: out += kSwitchCodes[p.subset]; break;
-        case Code128Piece::Fnc1: out += ">8"; break;
-        case Code128Piece::DigitPair: out += Printable(p.text); break;
+        case Code128Piece::Start: out += QLatin1String(kStartCodes[p.subset]); break;
+        case Code128Piece::Switch: out += QLatin1String(kSwitchCodes[p.subset]); break;
+        case Code128Piece::Fnc1: out += QLatin1String(">8"); break;
+        case Code128Piece::DigitPair: out += p.text; break;
         case Code128Piece::Character:
             // ">" starts an invocation code; "><" stands for the character.
-            out += p.text == QLatin1String(">") ? QByteArray("><") : Printable(p.text);
+            if (p.text == QLatin1String(">"))
+                out += QLatin1String("><");
+            else
+                out += p.text;
             break;
         }
     }
-    return out;
+    return Printable(out);
 }
 
 // "^B7": rows of `rowHeight` dots, security level, columns and rows (left to
@@ -238,9 +257,14 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     ApplyCode39Ratio(code);
     const int kind = code.Kind;
     const char* orientation = kOrientationLetters[QuarterTurns(code, call.direction)];
-    QByteArray out = Sprintf("^BY%d", code.ThinBar) + "^FO" + Position(code, call) + "\r\n";
+    // Grown in place: a barcode of every label of a print comes here.
+    QByteArray out;
+    out.reserve(160);
+    const Point at = PositionPoint(code, call);
+    out += Sprintf("^BY%d^FO%d,%d\r\n", code.ThinBar, at.x, at.y);
     const QString value = PrintedValue(code, call, true);
-    QByteArray data = Printable(value);
+    // The field data: the value's own bytes unless a kind spells it otherwise.
+    std::optional<QByteArray> data;
     QByteArray prefix;
     if (kind == bcPDF417) {
         out += Pdf417Command(code, orientation, value);
@@ -261,21 +285,24 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
         }
     }
     out += "\r\n";
+    const bool printerCounts = PrinterCounts(code, call);
     if (IsCode128Kind(kind) || kind == bcEAN128) {
         const std::vector<Code128Piece> pieces = Code128PiecesOf(code, value);
-        prefix = kStartCodes[pieces.front().subset];
-        if (!PrinterCounts(code, call)) {
+        if (printerCounts)
+            prefix = kStartCodes[pieces.front().subset];
+        else
             data = Code128Data(pieces);
-            prefix.clear();
-        }
     }
-    if (PrinterCounts(code, call))
-        out += "^SN" + prefix + SerialData(data) + Sprintf(",%lld", static_cast<long long>(call.increment))
+    if (!data)
+        data = Printable(value);
+    if (printerCounts)
+        out += "^SN" + prefix + SerialData(*data) + Sprintf(",%lld", static_cast<long long>(call.increment))
                + (code.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS");
     else
-        out += FieldData(data) + "^FS";
+        out += FieldData(*data) + "^FS";
     code.Sent = true;
-    return out + "\r\n";
+    out += "\r\n";
+    return out;
 }
 
 }  // namespace

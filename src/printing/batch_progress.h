@@ -45,6 +45,9 @@ public:
     QString tableName() const override { return m_inner->tableName(); }
     QStringList fieldNames() const override { return m_inner->fieldNames(); }
     QVariant value(const QString& field) const override { return m_inner->value(field); }
+    // Straight to the table: asked for every field of every record.
+    int fieldIndex(const QString& name) const override { return m_inner->fieldIndex(name); }
+    QVariant valueAt(int index) const override { return m_inner->valueAt(index); }
     void first() override;
     void next() override;
     void moveBy(int n) override;

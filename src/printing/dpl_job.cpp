@@ -32,6 +32,21 @@ QByteArray Stx(const char* command)
     return bytes;
 }
 
+// Stx(command) sent without building it on the heap: a DPL job sends
+// several for every label of a print.
+void SendStx(TThermalPrinter& p, const char* command)
+{
+    char bytes[16];
+    const size_t length = std::strlen(command);
+    if (length + 1 > sizeof bytes) {
+        p.Send(Stx(command));
+        return;
+    }
+    bytes[0] = TThermalPrinter::Stx();
+    std::memcpy(bytes + 1, command, length);
+    p.Send(QByteArray::fromRawData(bytes, qsizetype(length + 1)));
+}
+
 int MaxLabelLength(int length)
 {
     const int configured = JobSettingInteger(QStringLiteral("Settings"), QStringLiteral("MaxLabelLength"), 0);
@@ -43,22 +58,22 @@ int MaxLabelLength(int length)
 void SendMemoryClearing(TThermalPrinter& p, const TLabel& label, int model)
 {
     if (model == 0)
-        p.Send(Stx("XB\r\n"));
+        SendStx(p, "XB\r\n");
     else if (model == 9 || model == 37 || label.Native)
-        p.Send(Stx("XA\r\n"));
+        SendStx(p, "XA\r\n");
     else
-        p.Send(Stx("XB\r\n"));
+        SendStx(p, "XB\r\n");
 
     if (model == 0) {
-        p.Send(Stx("qB\r\n"));
+        SendStx(p, "qB\r\n");
     } else if (model == 9) {
         p.Send(Stx("qA") + Stx("qB\r\n"));
     } else if (model == 37) {
-        p.Send(Stx("qA\r\n"));
+        SendStx(p, "qA\r\n");
     } else {
-        p.Send(Stx("qC\r\n"));
+        SendStx(p, "qC\r\n");
         if (model == 7 || model == 12)
-            p.Send(Stx("zC\r\n"));
+            SendStx(p, "zC\r\n");
     }
     if (IsDatamax(model))
         p.Send(QByteArray("\x01" "D", 2));  // fixed bytes, whatever the control characters
@@ -72,30 +87,31 @@ void SendAccessory(TThermalPrinter& p, const TLabel& label, int model)
         return;
     const int installed = JobSettingInteger(PrinterModelName(model), QStringLiteral("Installed"), 0);
     if (installed == 1 && label.Cutting != 0)
-        p.Send(Stx("V1"));
+        SendStx(p, "V1");
     else if (installed == 2)
-        p.Send(Stx("V4"));
+        SendStx(p, "V4");
     else
-        p.Send(Stx("V0"));
+        SendStx(p, "V0");
 }
 
 void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model, const QByteArray& speed)
 {
     if (state.SendBitmaps && !state.DontClearPrinterMemory)
         SendMemoryClearing(p, label, model);
-    p.Send(Stx("n\r\n"));
-    p.Send(Sprintf("%cO%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(label.OffsetY)));
-    p.Send(Sprintf("%cf%.3d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(label.CutterOffset)));
+    // Fixed lines go in one step: every record of a print sends a job.
+    const char stx = TThermalPrinter::Stx();
+    p.Send(Sprintf("%cn\r\n%cO%.4d\r\n%cf%.3d\r\n", stx, stx, TenthMmToInch100(label.OffsetY), stx,
+                   TenthMmToInch100(label.CutterOffset)));
     switch (label.PaperKind) {
     case 0:
-        p.Send(Stx("c0000\r\n"));
-        p.Send(Stx("e\r\n"));
+        SendStx(p, "c0000\r\n");
+        SendStx(p, "e\r\n");
         break;
     case 1:
         p.Send(Sprintf("%cc%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(LabelLength(label))));
         break;
     case 2:
-        p.Send(Stx("r\r\n"));
+        SendStx(p, "r\r\n");
         break;
     default:
         break;
@@ -110,7 +126,7 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
     TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Dpl);
-    p.Send(Stx("L\r"));
+    SendStx(p, "L\r");
     p.Send(Sprintf("D%d%d\r\n", label.HPixelSize, label.VPixelSize));
     if (!label.AttributeCommand.isEmpty())
         p.Send(label.AttributeCommand);
@@ -121,19 +137,19 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
 void SendTrailer(TThermalPrinter& p, const TLabel& label, const JobCount& count, int model,
                  const QByteArray& speed)
 {
-    p.Send(Sprintf("C%.4d\r\n", TenthMmToInch100(label.ColumnOffset)));
+    // Fixed lines go in one step: every record of a print sends a job.
+    const int column = TenthMmToInch100(label.ColumnOffset);
     if (model != 9)
-        p.Send(Sprintf(":%.4d\r\n", label.CutEvery));
-    p.Send(Sprintf("H%.2d\r\n", label.HeadHeat));
-    p.Send("P" + speed + "\r\n");
-    p.Send("S" + speed + "\r\n");
-    p.Send("p" + speed + "\r\n");
-    p.Send(Sprintf("Q%.4d\r\n", int(count.rows)));
+        p.Send(Sprintf("C%.4d\r\n:%.4d\r\nH%.2d\r\n", column, label.CutEvery, label.HeadHeat));
+    else
+        p.Send(Sprintf("C%.4d\r\nH%.2d\r\n", column, label.HeadHeat));
+    p.Send("P" + speed + "\r\nS" + speed + "\r\np" + speed + "\r\n");
     if (label.NoOfCopies > 1)
-        p.Send(Sprintf("^%.2d\r\n", label.NoOfCopies));
-    p.Send("E\r\n");
+        p.Send(Sprintf("Q%.4d\r\n^%.2d\r\nE\r\n", int(count.rows), label.NoOfCopies));
+    else
+        p.Send(Sprintf("Q%.4d\r\nE\r\n", int(count.rows)));
     if (label.Cutting == 1)
-        p.Send(Stx("o\r"));
+        SendStx(p, "o\r");
 }
 
 }  // namespace
@@ -168,7 +184,7 @@ void ComposeDplJob(TLabel& label, PrintState& state)
     if (fullFormat)
         SendTrailer(p, label, count, model, speed);
     else
-        p.Send(Stx("G\r\n"));
+        SendStx(p, "G\r\n");
 
     state.FirstFastRecord = false;
     if (label.SaveToLog.Active) {

@@ -6,6 +6,7 @@
 // cannot advance the label's content.
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "core/settings_cache.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,7 @@ private:
     bool m_hostSide;
     std::unique_ptr<DriverSession> m_driver;
     bool m_portOpened = false;
+    JobSettingsHold m_settingsHold;
 };
 
 // A record that stops a print: its quantity is not a number. The record

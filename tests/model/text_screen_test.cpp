@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QPainter>
+#include <functional>
 
 namespace {
 
@@ -115,6 +116,41 @@ TEST_F(TextScreen, GapWidensTheText)
     t->Gap = 4;
     t->SetText(t->GetText());
     EXPECT_GT(t->WidthMM, narrow);
+}
+
+TEST_F(TextScreen, TheSameValueIsMeasuredAfreshWhenItsFontChanges)
+{
+    // A value set again keeps its box only while nothing the measurement
+    // reads has changed: each change below must give the box a text of the
+    // same settings gets when it is new.
+    struct Change {
+        const char* what;
+        int printer;
+        TPrinterFonts font;
+        std::function<void(TLabel&, TNumerator&)> apply;
+    };
+    const Change changes[] = {
+        {"size", kDpl200, pfSansSerif, [](TLabel&, TNumerator& t) { t.Size = 30; }},
+        {"font", kDpl200, pfSansSerif, [](TLabel&, TNumerator& t) { t.Font = pf6; }},
+        {"printer", kDpl200, pfSansSerif, [](TLabel& l, TNumerator&) { l.Printer = kZpl; }},
+        {"resolution code", kDpl200, pf6, [](TLabel& l, TNumerator&) { l.DPI = 2; }},
+        {"pixel size", kDatamax, pfSerif, [](TLabel& l, TNumerator&) { l.HPixelSize = 3; }},
+    };
+    for (const Change& c : changes) {
+        TLabel own;
+        own.Printer = uint8_t(c.printer);
+        auto* kept = static_cast<TNumerator*>(own.Add(std::make_unique<TNumerator>(&own)));
+        kept->Font = c.font;
+        kept->SetText(QStringLiteral("Wa 12"));
+        c.apply(own, *kept);
+        kept->SetText(QStringLiteral("Wa 12"));
+        auto* fresh = static_cast<TNumerator*>(own.Add(std::make_unique<TNumerator>(&own)));
+        fresh->Font = kept->Font;
+        fresh->Size = kept->Size;
+        fresh->SetText(QStringLiteral("Wa 12"));
+        EXPECT_EQ(kept->WidthMM, fresh->WidthMM) << c.what;
+        EXPECT_EQ(kept->HeightMM, fresh->HeightMM) << c.what;
+    }
 }
 
 int DarkPixels(const QImage& img, QRect area)

@@ -192,6 +192,19 @@ TEST_F(BarcodeTest, Code128SizingCountsSymbolCharactersNotLetters)
     EXPECT_EQ(e.readable, "123456");
     EXPECT_EQ(Code128ModuleCount("12&D3456", ssB), 90);
     EXPECT_EQ(EncodeCode128("&G01&E9", ssC).codewords[1], 102);
+    // The count walks the value without encoding it; it must come to what
+    // the encoding holds: escapes, subset C falling back to B, characters
+    // a subset has no value for (dropped), and a lone "&".
+    struct Case { const char* text; TSubset128 subset; };
+    const Case cases[] = {
+        {"K1", ssB}, {"&G01&E9", ssC}, {"123", ssC}, {"12A34", ssC}, {"&F\x01x", ssC},
+        {"a\x01b", ssB}, {"a\x01b", ssA}, {"\u0105z", ssB}, {"&&D12&", ssB}, {"&G", ssC},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const int encoded = int(EncodeCode128(text, c.subset).codewords.size()) - 3;
+        EXPECT_EQ(Code128ModuleCount(text, c.subset), 11 * (encoded + 1) + 24) << c.text << " subset " << int(c.subset);
+    }
 }
 
 TEST_F(BarcodeTest, Gs1AndCodabarSizeThemselvesFromTheirSymbol)
