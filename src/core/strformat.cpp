@@ -96,6 +96,12 @@ public:
         std::memset(m_buffer + m_used, c, size_t(count));
         m_used += count;
     }
+    void AppendTo(QByteArray& to)
+    {
+        if (!m_spilled.isEmpty())
+            to += m_spilled;
+        to.append(m_buffer, m_used);
+    }
     QByteArray Bytes()
     {
         if (m_spilled.isEmpty())
@@ -202,6 +208,32 @@ bool Format(Output& out, const char* format, va_list args)
 
 }  // namespace
 
+namespace {
+
+// What only the C library writes, in the C locale.
+QByteArray LibraryFormat(const char* format, va_list args)
+{
+    locale_t previous = uselocale(CLocale());
+    char small[256];
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    QByteArray out;
+    if (n < 0) {
+        out = QByteArray();
+    } else if (n < int(sizeof small)) {
+        out = QByteArray(small, n);
+    } else {
+        out.resize(n);
+        std::vsnprintf(out.data(), size_t(n) + 1, format, copy);
+    }
+    va_end(copy);
+    uselocale(previous);
+    return out;
+}
+
+}  // namespace
+
 QByteArray Sprintf(const char* format, ...)
 {
     va_list args;
@@ -217,22 +249,27 @@ QByteArray Sprintf(const char* format, ...)
         }
     }
     va_end(args);
-    locale_t previous = uselocale(CLocale());
-    char small[256];
-    va_list copy;
-    va_copy(copy, again);
-    int n = std::vsnprintf(small, sizeof small, format, again);
+    QByteArray out = LibraryFormat(format, again);
     va_end(again);
-    QByteArray out;
-    if (n < 0) {
-        out = QByteArray();
-    } else if (n < int(sizeof small)) {
-        out = QByteArray(small, n);
-    } else {
-        out.resize(n);
-        std::vsnprintf(out.data(), size_t(n) + 1, format, copy);
-    }
-    va_end(copy);
-    uselocale(previous);
     return out;
+}
+
+void AppendVSprintf(QByteArray& to, const char* format, va_list args)
+{
+    va_list again;
+    va_copy(again, args);
+    Output out;
+    if (Format(out, format, args))
+        out.AppendTo(to);
+    else
+        to += LibraryFormat(format, again);
+    va_end(again);
+}
+
+void AppendSprintf(QByteArray& to, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    AppendVSprintf(to, format, args);
+    va_end(args);
 }

@@ -73,11 +73,12 @@ int DplSansSizeCode(int points)
 
 // The record header: rotation, font character, "11", size field and
 // position (font 9 adds its point-size part after the position).
-QByteArray RecordHeader(const TText& text, const ObjectCall& call)
+void AppendRecordHeader(QByteArray& out, const TText& text, const ObjectCall& call)
 {
     if (text.Font == pfTrueType) {
         const QByteArray pos = text.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
-        return Sprintf("%d911S99%s", int(text.Orientation), pos.constData()) + Sprintf("P%.3dP%.3d", text.Size, text.Size);
+        AppendSprintf(out, "%d911S99%sP%.3dP%.3d", int(text.Orientation), pos.constData(), text.Size, text.Size);
+        return;
     }
     // Written in one step: two texts of every label of a print come here.
     int row = 0, column = 0;
@@ -85,13 +86,22 @@ QByteArray RecordHeader(const TText& text, const ObjectCall& call)
     const bool dpi290 = text.Label() && text.Label()->Dpi() == 290;
     const int rotation = text.DplRotation(call.direction);
     if (text.Font <= pf6)
-        return Sprintf("%d%d11000%.4d%.4d", rotation, int(text.Font), row, column);
-    if (text.Font == pfSansSerif)
-        return dpi290 ? Sprintf("%d911A%.2d%.4d%.4d", rotation, text.Size, row, column)
-                      : Sprintf("%d911%.3d%.4d%.4d", rotation, DplSansSizeCode(text.Size), row, column);
-    if (text.Font == pfSerif)
-        return Sprintf(dpi290 ? "%d911B%.2d%.4d%.4d" : "%d911C%.2d%.4d%.4d", rotation, text.Size, row, column);
-    return Sprintf("%d11000%.4d%.4d", rotation, row, column);
+        AppendSprintf(out, "%d%d11000%.4d%.4d", rotation, int(text.Font), row, column);
+    else if (text.Font == pfSansSerif && dpi290)
+        AppendSprintf(out, "%d911A%.2d%.4d%.4d", rotation, text.Size, row, column);
+    else if (text.Font == pfSansSerif)
+        AppendSprintf(out, "%d911%.3d%.4d%.4d", rotation, DplSansSizeCode(text.Size), row, column);
+    else if (text.Font == pfSerif)
+        AppendSprintf(out, dpi290 ? "%d911B%.2d%.4d%.4d" : "%d911C%.2d%.4d%.4d", rotation, text.Size, row, column);
+    else
+        AppendSprintf(out, "%d11000%.4d%.4d", rotation, row, column);
+}
+
+QByteArray RecordHeader(const TText& text, const ObjectCall& call)
+{
+    QByteArray out;
+    AppendRecordHeader(out, text, call);
+    return out;
 }
 
 // The update record of a field in a format the printer keeps.
@@ -128,7 +138,12 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
         counter = CounterSign(call.increment) + ToCp1250(text.FillingZero)
                   + QByteArray::number(static_cast<unsigned long long>(std::llabs(call.increment))) + "\r\n";
     }
-    return Sprintf("\033P%.2d\r\n", text.Gap) + RecordHeader(text, call) + v + "\r\n" + counter;
+    QByteArray out;
+    out.reserve(48 + v.size() + counter.size());
+    AppendSprintf(out, "\033P%.2d\r\n", text.Gap);
+    AppendRecordHeader(out, text, call);
+    out += v + "\r\n" + counter;
+    return out;
 }
 
 // ---- graphics placed by name -------------------------------------------------
@@ -342,8 +357,10 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
     } else {
         height = std::max(0, TenthMmToInch100(SymbolHeightTenthMm(code) - allowance));
     }
-    QByteArray out = Sprintf("%d%s%c%c%.3d", rotation, identifier, first, second, height) + position +
-                     RecordData(Printable(data)) + "\r\n";
+    QByteArray out;
+    out.reserve(48 + position.size() + data.size());
+    AppendSprintf(out, "%d%s%c%c%.3d", rotation, identifier, first, second, height);
+    out += position + RecordData(Printable(data)) + "\r\n";
     if (kind == bcEAN128 && code.HumanReadable)
         out += Gs1TextRecord(code, call, rotation, allowance);
     if (PrinterCounts(code, call)) {

@@ -18,9 +18,13 @@
 #include "settings/lang_resource.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 
 namespace {
+
+// What a batch gathers goes to the port whenever it reaches this.
+constexpr qsizetype kGatherLimit = 64 * 1024;
 
 // A job is gathered from many small pieces: copying each into the block's
 // spare room costs less than the general insertion path of QByteArray.
@@ -265,7 +269,6 @@ bool TThermalPrinter::IsOpen() const
 void TThermalPrinter::Send(const QByteArray& bytes)
 {
     if (m_gathering) {
-        constexpr qsizetype kGatherLimit = 64 * 1024;
         AppendPiece(m_gathered, bytes);
         if (m_gathered.size() >= kGatherLimit)
             FlushGather();
@@ -277,6 +280,26 @@ void TThermalPrinter::Send(const QByteArray& bytes)
 void TThermalPrinter::Send(const char* bytes)
 {
     Send(bytes ? QByteArray::fromRawData(bytes, qsizetype(std::strlen(bytes))) : QByteArray());
+}
+
+void TThermalPrinter::SendPrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    if (!m_gathering) {
+        QByteArray bytes;
+        AppendVSprintf(bytes, format, args);
+        va_end(args);
+        WriteBuffer(bytes.constData(), bytes.size());
+        return;
+    }
+    constexpr qsizetype kRoomForALine = 256;
+    if (m_gathered.capacity() - m_gathered.size() < kRoomForALine)
+        m_gathered.reserve(std::max(m_gathered.size() + kRoomForALine, 2 * m_gathered.capacity()));
+    AppendVSprintf(m_gathered, format, args);
+    va_end(args);
+    if (m_gathered.size() >= kGatherLimit)
+        FlushGather();
 }
 
 void TThermalPrinter::SendBuffer(const char* data, qint64 length)

@@ -83,6 +83,9 @@ public:
     void Send(const QByteArray& bytes);
     // The same for a fixed command, without a copy of its own.
     void Send(const char* bytes);
+    // Send(Sprintf(format, ...)), formatted straight into what a batch
+    // gathers: a job sends a few such lines for every record.
+    void SendPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // As Send, but throws TagoraError with strPortNotOpened when no port is open.
     void SendBuffer(const char* data, qint64 length);
     QByteArray ReadResponse();

@@ -84,23 +84,27 @@ QByteArray SerialData(QByteArray data)
 constexpr char kFontLetters[kPrinterFontCount + 1] = "0ABDEFGHPZQRSTUV";
 constexpr char kRotationLetters[] = "NRIB";
 
-// The "^FO" line and the "^A" font line, each with its line end.
-QByteArray FieldHead(const TText& text, const ObjectCall& call)
+// The "^FO" line and the "^A" font line, each with its line end, written
+// behind `out`: two texts of every label of a print come here.
+void AppendFieldHead(QByteArray& out, const TText& text, const ObjectCall& call)
 {
     const int c = (text.Orientation + (Sideways(call.direction) ? 1 : 0) - 1) % 4;
-    // Written in one step: two texts of every label of a print come here.
     const Point at = PositionPoint(text, call);
     if (text.Font <= pfSansSerif || text.Font == pfTrueType)
-        return Sprintf("^FO%d,%d\r\n^A%c%c,%d\r\n", at.x, at.y, kFontLetters[text.Font], kRotationLetters[(c + 4) % 4],
-                       int(text.Size));
-    return Sprintf("^FO%d,%d\r\n^A%c%c\r\n", at.x, at.y, kFontLetters[text.Font], kRotationLetters[(c + 4) % 4]);
+        AppendSprintf(out, "^FO%d,%d\r\n^A%c%c,%d\r\n", at.x, at.y, kFontLetters[text.Font],
+                      kRotationLetters[(c + 4) % 4], int(text.Size));
+    else
+        AppendSprintf(out, "^FO%d,%d\r\n^A%c%c\r\n", at.x, at.y, kFontLetters[text.Font],
+                      kRotationLetters[(c + 4) % 4]);
 }
 
 QByteArray Text(TThermalObject& object, const ObjectCall& call)
 {
     TNumerator& text = As<TNumerator>(object);
     text.SetText(text.GetText());  // a date is formatted afresh for every label
-    QByteArray piece = FieldHead(text, call);
+    QByteArray piece;
+    piece.reserve(96);
+    AppendFieldHead(piece, text, call);
     if (text.CountsOnPrinter(call)) {
         piece += "^SN" + SerialData(ToCp1250(text.PrintedValue(call))) + ","
                  + QByteArray::number(static_cast<long long>(call.increment))
@@ -117,7 +121,10 @@ QByteArray Clock(TThermalObject& object, const ObjectCall& call)
     TDateTimeTxt& clock = As<TDateTimeTxt>(object);
     clock.Sent = true;
     // "{", "%" and "#" become the printer's clock indicator characters.
-    return FieldHead(clock, call) + "^FC{,%,#\r\n" + FieldData(ToCp1250(clock.GetText())) + "^FS\r\n";
+    QByteArray out;
+    AppendFieldHead(out, clock, call);
+    out += "^FC{,%,#\r\n" + FieldData(ToCp1250(clock.GetText())) + "^FS\r\n";
+    return out;
 }
 
 // ---- graphics placed by name -------------------------------------------------
@@ -261,7 +268,7 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     QByteArray out;
     out.reserve(160);
     const Point at = PositionPoint(code, call);
-    out += Sprintf("^BY%d^FO%d,%d\r\n", code.ThinBar, at.x, at.y);
+    AppendSprintf(out, "^BY%d^FO%d,%d\r\n", code.ThinBar, at.x, at.y);
     const QString value = PrintedValue(code, call, true);
     // The field data: the value's own bytes unless a kind spells it otherwise.
     std::optional<QByteArray> data;
@@ -269,10 +276,10 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     if (kind == bcPDF417) {
         out += Pdf417Command(code, orientation, value);
     } else if (kind == bcDatamatrix) {
-        out += Sprintf("^BX%s,%d,200", orientation, code.ThinBar);  // ECC 200, square, size by the data
+        AppendSprintf(out, "^BX%s,%d,200", orientation, code.ThinBar);  // ECC 200, square, size by the data
     } else if (const Symbology* symbology = SymbologyOf(kind)) {
         const int height = BarHeightDots(code, code.HumanReadable ? TenthMmInDots(code, 21) : 0);
-        out += Sprintf(code.HumanReadable ? symbology->withLine : symbology->withoutLine, orientation, height);
+        AppendSprintf(out, code.HumanReadable ? symbology->withLine : symbology->withoutLine, orientation, height);
         if (kind == bcCodabar) {
             // Start and stop characters are parameters here, not data.
             const QString guarded = CodabarWithGuards(value);

@@ -100,15 +100,15 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
         SendMemoryClearing(p, label, model);
     // Fixed lines go in one step: every record of a print sends a job.
     const char stx = TThermalPrinter::Stx();
-    p.Send(Sprintf("%cn\r\n%cO%.4d\r\n%cf%.3d\r\n", stx, stx, TenthMmToInch100(label.OffsetY), stx,
-                   TenthMmToInch100(label.CutterOffset)));
+    p.SendPrintf("%cn\r\n%cO%.4d\r\n%cf%.3d\r\n", stx, stx, TenthMmToInch100(label.OffsetY), stx,
+                 TenthMmToInch100(label.CutterOffset));
     switch (label.PaperKind) {
     case 0:
         SendStx(p, "c0000\r\n");
         SendStx(p, "e\r\n");
         break;
     case 1:
-        p.Send(Sprintf("%cc%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(LabelLength(label))));
+        p.SendPrintf("%cc%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(LabelLength(label)));
         break;
     case 2:
         SendStx(p, "r\r\n");
@@ -116,10 +116,10 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
     default:
         break;
     }
-    p.Send(Sprintf("%cM%.4d\r\n", TThermalPrinter::Stx(), MaxLabelLength(LabelLength(label))));
+    p.SendPrintf("%cM%.4d\r\n", TThermalPrinter::Stx(), MaxLabelLength(LabelLength(label)));
     if (model == 15) {
         const int total = label.Columns * (label.ColumnGap + LabelWidthAcross(label));
-        p.Send(Sprintf("%c\033w%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(total)));
+        p.SendPrintf("%c\033w%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(total));
     }
     p.Send(Stx("S") + speed + "\r\n");
     SendAccessory(p, label, model);
@@ -127,7 +127,7 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Dpl);
     SendStx(p, "L\r");
-    p.Send(Sprintf("D%d%d\r\n", label.HPixelSize, label.VPixelSize));
+    p.SendPrintf("D%d%d\r\n", label.HPixelSize, label.VPixelSize);
     if (!label.AttributeCommand.isEmpty())
         p.Send(label.AttributeCommand);
     if (model != 0 && model != 1 && model != 4 && model != 5 && model != 6)
@@ -140,14 +140,14 @@ void SendTrailer(TThermalPrinter& p, const TLabel& label, const JobCount& count,
     // Fixed lines go in one step: every record of a print sends a job.
     const int column = TenthMmToInch100(label.ColumnOffset);
     if (model != 9)
-        p.Send(Sprintf("C%.4d\r\n:%.4d\r\nH%.2d\r\n", column, label.CutEvery, label.HeadHeat));
+        p.SendPrintf("C%.4d\r\n:%.4d\r\nH%.2d\r\n", column, label.CutEvery, label.HeadHeat);
     else
-        p.Send(Sprintf("C%.4d\r\nH%.2d\r\n", column, label.HeadHeat));
+        p.SendPrintf("C%.4d\r\nH%.2d\r\n", column, label.HeadHeat);
     p.Send("P" + speed + "\r\nS" + speed + "\r\np" + speed + "\r\n");
     if (label.NoOfCopies > 1)
-        p.Send(Sprintf("Q%.4d\r\n^%.2d\r\nE\r\n", int(count.rows), label.NoOfCopies));
+        p.SendPrintf("Q%.4d\r\n^%.2d\r\nE\r\n", int(count.rows), label.NoOfCopies);
     else
-        p.Send(Sprintf("Q%.4d\r\nE\r\n", int(count.rows)));
+        p.SendPrintf("Q%.4d\r\nE\r\n", int(count.rows));
     if (label.Cutting == 1)
         SendStx(p, "o\r");
 }

@@ -21,10 +21,10 @@ void ComposeEplJob(TLabel& label, PrintState& state)
 
     p.Send("\r\n\r\n");
     if (label.PaperKind == 0)
-        p.Send(Sprintf("Q%d,019\r\n", length));
+        p.SendPrintf("Q%d,019\r\n", length);
     else if (label.PaperKind == 1)
-        p.Send(Sprintf("Q%d,0\r\n", length));
-    p.Send(Sprintf("q%d\r\n", LabelDots(label, LabelWidthAcross(label))));
+        p.SendPrintf("Q%d,0\r\n", length);
+    p.SendPrintf("q%d\r\n", LabelDots(label, LabelWidthAcross(label)));
     p.Send("R0,0\r\n");
     p.Send("WN\r\n");
     if (state.SendBitmaps && !state.DontClearPrinterMemory) {
@@ -32,7 +32,7 @@ void ComposeEplJob(TLabel& label, PrintState& state)
         p.Send("FK\"*\"\r\n");  // every stored form
     }
     p.Send("S" + speed + "\r\n");
-    p.Send(Sprintf("D%d\r\n", label.HeadHeat));
+    p.SendPrintf("D%d\r\n", label.HeadHeat);
     p.Send(label.PrintDirection <= 1 ? "ZB\n" : "ZT\n");
     p.Send("O\r\n");
     p.Send("JB\r\n");
@@ -55,5 +55,5 @@ void ComposeEplJob(TLabel& label, PrintState& state)
     RunColumns(label, state, rules);
     // "P" prints sets of identical copies; the image stays for a second P.
     for (const SetOfCopies& set : SetsOfCopies(count))
-        p.Send(Sprintf("P%lld,%d\r\n", static_cast<long long>(set.sets), set.copies));
+        p.SendPrintf("P%lld,%d\r\n", static_cast<long long>(set.sets), set.copies);
 }

@@ -35,9 +35,9 @@ void ComposeSatoJob(TLabel& label, PrintState& state)
     p.Send("\033*X");
     p.Send("\033Z");
     p.Send("\033A");
-    p.Send(Sprintf("\033A3H%.4dV0001", h));
+    p.SendPrintf("\033A3H%.4dV0001", h);
     p.Send("\033CS" + SpeedCode(TPrintSpeed(label.PrintSpeed), model));
-    p.Send(Sprintf("\033#E%d", label.HeadHeat));
+    p.SendPrintf("\033#E%d", label.HeadHeat);
     ColumnRules rules;
     rules.family = PrinterFamily::Sato;
     rules.pitch = label.WidthMM;
@@ -46,6 +46,6 @@ void ComposeSatoJob(TLabel& label, PrintState& state)
     // value for the label's copies.
     state.LastJob = PlanJobCount(PrinterFamily::Sato, state.PrintQuantity, label.NoOfCopies, columns);
     RunColumns(label, state, rules);
-    p.Send(Sprintf("\033Q%lld", static_cast<long long>(state.LastJob.rows)));
+    p.SendPrintf("\033Q%lld", static_cast<long long>(state.LastJob.rows));
     p.Send("\033Z");
 }

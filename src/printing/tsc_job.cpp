@@ -21,7 +21,7 @@ void ComposeTscJob(TLabel& label, PrintState& state)
     const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
 
     p.Send("SPEED " + speed + "\r\n");
-    p.Send(Sprintf("DENSITY %d\r\n", label.HeadHeat));
+    p.SendPrintf("DENSITY %d\r\n", label.HeadHeat);
     p.Send("SET PEEL OFF\r\n");
     p.Send(label.PrintDirection <= 1 ? "DIRECTION 1\r\n" : "DIRECTION 0\r\n");
     if (label.PaperKind == 0)
@@ -35,14 +35,14 @@ void ComposeTscJob(TLabel& label, PrintState& state)
     if (state.SendBitmaps)
         RunGraphicsPrePass(label, state, PrinterFamily::Tsc);
     if (label.Cutting == 2)
-        p.Send(Sprintf("SET CUTTER %d\r\n", label.CutEvery));
+        p.SendPrintf("SET CUTTER %d\r\n", label.CutEvery);
     else if (label.Cutting == 1)
         p.Send("SET CUTTER BATCH\r\n");
     else
         p.Send("SET CUTTER OFF\r\n");
     const int width = LabelWidthAcross(label);
     const int printWidth = (columns - 1) * label.ColumnGap + columns * width;
-    p.Send(Sprintf("SIZE %d mm,%d mm\r\n", int(RoundDiv(printWidth, 10)), int(RoundDiv(LabelLength(label), 10))));
+    p.SendPrintf("SIZE %d mm,%d mm\r\n", int(RoundDiv(printWidth, 10)), int(RoundDiv(LabelLength(label), 10)));
     p.Send("CLS\r\n");
     ColumnRules rules;
     rules.family = PrinterFamily::Tsc;
@@ -54,6 +54,6 @@ void ComposeTscJob(TLabel& label, PrintState& state)
     // "PRINT" prints sets of identical copies. A job whose counters the
     // printer steps reaches here with whole sets only (the print splits it).
     for (const SetOfCopies& set : SetsOfCopies(count))
-        p.Send(Sprintf("PRINT %lld,%d\r\n", static_cast<long long>(set.sets), set.copies));
+        p.SendPrintf("PRINT %lld,%d\r\n", static_cast<long long>(set.sets), set.copies);
     p.Send("KILL \"*\"\r\n");
 }

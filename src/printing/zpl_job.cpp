@@ -22,14 +22,14 @@ void ComposeZplJob(TLabel& label, PrintState& state)
     const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
     const int direction = label.PrintDirection;
 
-    p.Send(Sprintf("~SD%2d", label.HeadHeat));
+    p.SendPrintf("~SD%2d", label.HeadHeat);
     p.Send("^XA");
     p.Send(label.PaintMode ? "^LRY\r\n" : "^LRN\r\n");
     if (state.SendBitmaps && !state.DontClearPrinterMemory)
         p.Send("^IDR:*.GRF^FS");
     p.Send(direction <= 1 ? "^PON" : "^POI");
     if (direction == 3)
-        p.Send(Sprintf("^LH%d,0^FS\r\n", LabelDots(label, label.WidthMM) - LabelDots(label, label.HeightMM)));
+        p.SendPrintf("^LH%d,0^FS\r\n", LabelDots(label, label.WidthMM) - LabelDots(label, label.HeightMM));
     else
         p.Send("^LH0,0^FS\r\n");
     if (label.PaperKind == 1) {
@@ -50,6 +50,6 @@ void ComposeZplJob(TLabel& label, PrintState& state)
     RunColumns(label, state, rules);
     p.Send("^PR" + speed + "," + speed);
     // The serial numbers (^SN) keep each value for the copies asked.
-    p.Send(Sprintf("^PQ%d,,%d,", int(state.LastJob.rows), label.NoOfCopies));
+    p.SendPrintf("^PQ%d,,%d,", int(state.LastJob.rows), label.NoOfCopies);
     p.Send("^XZ");
 }

@@ -70,3 +70,15 @@ TEST(Sprintf, OtherConversionsUseTheCLocale)
     const QByteArray longText(1000, 'q');
     EXPECT_EQ(Sprintf("%5.1f%s", 1.0, longText.constData()), "  1.0" + longText);
 }
+
+TEST(Sprintf, AppendsBehindWhatIsThere)
+{
+    QByteArray out("^XA");
+    AppendSprintf(out, "^FO%d,%d\r\n", 16, -4);
+    EXPECT_EQ(out, QByteArray("^XA^FO16,-4\r\n"));
+    // Longer than the stack buffer, and a conversion only the library writes.
+    const QByteArray a(300, 'a');
+    AppendSprintf(out, "%s|%600d|", a.constData(), 7);
+    AppendSprintf(out, "%5.1f%c", 2.25, 'z');
+    EXPECT_EQ(out, "^XA^FO16,-4\r\n" + Library("%s|%600d|", a.constData(), 7) + "  2.2z");
+}
