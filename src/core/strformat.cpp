@@ -31,6 +31,10 @@ struct Conversion {
 bool ReadConversion(const char*& p, Conversion& c)
 {
     c = Conversion{false, false, 0, -1, 0, 0};
+    if (*p == 'd') {  // the most common by far
+        c.kind = 'd';
+        return true;
+    }
     for (;; ++p) {
         if (*p == '-')
             c.left = true;
@@ -72,6 +76,14 @@ bool ReadConversion(const char*& p, Conversion& c)
 // Collects the output on the stack; only a long one goes to the heap.
 class Output {
 public:
+    // Byte by byte: the literal runs and numbers of a command template are a
+    // few bytes long, shorter than a call to copy them costs.
+    void PutChar(char c)
+    {
+        if (m_used == qsizetype(sizeof m_buffer))
+            Spill();
+        m_buffer[m_used++] = c;
+    }
     void Put(const char* data, qsizetype length)
     {
         if (m_used + length > qsizetype(sizeof m_buffer))
@@ -139,6 +151,13 @@ void WriteInteger(Output& out, const Conversion& c, long long value)
     const qsizetype padding = c.width - (sign + zeros + count);
     // The '0' flag pads with zeros only when no precision is given.
     const bool zeroPad = c.zero && !c.left && c.precision < 0;
+    if (padding <= 0 && zeros == 0) {
+        if (sign)
+            out.PutChar('-');
+        for (; first != end; ++first)
+            out.PutChar(*first);
+        return;
+    }
     if (!c.left && !zeroPad)
         out.Repeat(' ', padding);
     if (sign)
@@ -151,11 +170,18 @@ void WriteInteger(Output& out, const Conversion& c, long long value)
         out.Repeat(' ', padding);
 }
 
+constexpr qsizetype kShortText = 16;
+
 void WriteText(Output& out, const Conversion& c, const char* text, qsizetype length)
 {
     if (!c.left)
         out.Repeat(' ', c.width - length);
-    out.Put(text, length);
+    if (length <= kShortText) {
+        for (qsizetype i = 0; i < length; ++i)
+            out.PutChar(text[i]);
+    } else {
+        out.Put(text, length);
+    }
     if (c.left)
         out.Repeat(' ', c.width - length);
 }
@@ -165,13 +191,13 @@ void WriteText(Output& out, const Conversion& c, const char* text, qsizetype len
 bool Format(Output& out, const char* format, va_list args)
 {
     for (const char* p = format; *p;) {
-        const char* percent = strchrnul(p, '%');
-        out.Put(p, percent - p);
-        if (!*percent)
+        for (; *p && *p != '%'; ++p)
+            out.PutChar(*p);
+        if (!*p)
             break;
-        p = percent + 1;
+        ++p;
         if (*p == '%') {
-            out.Put(p, 1);
+            out.PutChar('%');
             ++p;
             continue;
         }
