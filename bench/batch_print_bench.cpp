@@ -848,8 +848,9 @@ int main(int argc, char** argv)
         return Watch(argv + 2);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // TAGORA_BENCH_FILES=FOLDER writes the 100 000-record table and its ZPL
-    // and DPL labels there (for profiling the program by hand) and ends.
+    // TAGORA_BENCH_FILES=FOLDER writes the 100 000-record table (SQLite and
+    // delimited text) and its ZPL and DPL labels there (for profiling the
+    // program by hand) and ends.
     const QString files = qEnvironmentVariable("TAGORA_BENCH_FILES");
     if (!files.isEmpty()) {
         QDir().mkpath(files);
@@ -857,6 +858,12 @@ int main(int argc, char** argv)
         const Binding table;
         WriteLabel(QDir(files).filePath(QStringLiteral("zpl.tgl")), 35, &table);
         WriteLabel(QDir(files).filePath(QStringLiteral("dpl.tgl")), 5, &table);
+        // The same from a delimited text table.
+        Binding csv;
+        csv.database = QStringLiteral("rows.csv");
+        WriteCsv(QDir(files).filePath(csv.database), 100000);
+        WriteLabel(QDir(files).filePath(QStringLiteral("zpl_csv.tgl")), 35, &csv);
+        WriteLabel(QDir(files).filePath(QStringLiteral("dpl_csv.tgl")), 5, &csv);
         return 0;
     }
     benchmark::Initialize(&argc, argv);
