@@ -54,19 +54,21 @@ bool NeedsFieldHex(const QByteArray& data)
 }
 
 // "^FD" with `data` (behind the plain `prefix`, e.g. a Code 128 subset
-// switch), in the field-hex form when the data needs it.
-QByteArray FieldData(const QByteArray& data, const QByteArray& prefix = QByteArray())
+// switch), in the field-hex form when the data needs it, written behind
+// `out`: the texts and barcodes of every label of a print come here.
+void AppendFieldData(QByteArray& out, const QByteArray& data, const QByteArray& prefix = QByteArray())
 {
-    if (!NeedsFieldHex(data))
-        return "^FD" + prefix + data;
-    QByteArray out = "^FH^FD" + prefix;
+    if (!NeedsFieldHex(data)) {
+        out += "^FD" + prefix + data;
+        return;
+    }
+    out += "^FH^FD" + prefix;
     for (const char c : data) {
         if (std::find(std::begin(kFieldHexEscaped), std::end(kFieldHexEscaped), c) != std::end(kFieldHexEscaped))
-            out += Sprintf("%c%02X", kHexIndicator, static_cast<unsigned char>(c));
+            AppendSprintf(out, "%c%02X", kHexIndicator, static_cast<unsigned char>(c));
         else
             out += c;
     }
-    return out;
 }
 
 // The start value of a counter the printer steps itself ("^SN"). A counter
@@ -110,7 +112,8 @@ QByteArray Text(TThermalObject& object, const ObjectCall& call)
                  + QByteArray::number(static_cast<long long>(call.increment))
                  + (text.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS") + "\r\n";
     } else {
-        piece += FieldData(ToCp1250(text.PrintedValue(call))) + "^FS\r\n";
+        AppendFieldData(piece, ToCp1250(text.PrintedValue(call)));
+        piece += "^FS\r\n";
     }
     text.Sent = true;
     return piece;
@@ -123,7 +126,9 @@ QByteArray Clock(TThermalObject& object, const ObjectCall& call)
     // "{", "%" and "#" become the printer's clock indicator characters.
     QByteArray out;
     AppendFieldHead(out, clock, call);
-    out += "^FC{,%,#\r\n" + FieldData(ToCp1250(clock.GetText())) + "^FS\r\n";
+    out += "^FC{,%,#\r\n";
+    AppendFieldData(out, ToCp1250(clock.GetText()));
+    out += "^FS\r\n";
     return out;
 }
 
@@ -302,11 +307,13 @@ QByteArray Barcode(TThermalObject& object, const ObjectCall& call)
     }
     if (!data)
         data = Printable(value);
-    if (printerCounts)
+    if (printerCounts) {
         out += "^SN" + prefix + SerialData(*data) + Sprintf(",%lld", static_cast<long long>(call.increment))
                + (code.FillingZero.isEmpty() ? ",N^FS" : ",Y^FS");
-    else
-        out += FieldData(*data) + "^FS";
+    } else {
+        AppendFieldData(out, *data);
+        out += "^FS";
+    }
     code.Sent = true;
     out += "\r\n";
     return out;
