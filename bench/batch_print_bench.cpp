@@ -854,6 +854,8 @@ int main(int argc, char** argv)
     const QString files = qEnvironmentVariable("TAGORA_BENCH_FILES");
     if (!files.isEmpty()) {
         QDir().mkpath(files);
+        // A table left from an earlier run would get the rows a second time.
+        QFile::remove(QDir(files).filePath(QStringLiteral("rows.dat")));
         WriteTable(QDir(files).filePath(QStringLiteral("rows.dat")), 100000);
         const Binding table;
         WriteLabel(QDir(files).filePath(QStringLiteral("zpl.tgl")), 35, &table);
