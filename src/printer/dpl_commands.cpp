@@ -344,8 +344,8 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
     }
 
     const int rotation = code.DplRotation(call.direction);
-    const QByteArray position =
-        code.DplPosition(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction);
+    int row = 0, column = 0;
+    code.DplPoint(call.labelWidth, call.labelHeight, call.yShift, call.xShift, call.direction, row, column);
     const Identifier& id = kIdentifiers[size_t(kind)];
     const char* identifier = code.HumanReadable ? id.withLine : id.withoutLine;
     char first = WidthCharacter(std::min(WideBar(code), 24));
@@ -358,9 +358,10 @@ QByteArray BarcodeRecords(TBarCode& code, const ObjectCall& call)
         height = std::max(0, TenthMmToInch100(SymbolHeightTenthMm(code) - allowance));
     }
     QByteArray out;
-    out.reserve(48 + position.size() + data.size());
-    AppendSprintf(out, "%d%s%c%c%.3d", rotation, identifier, first, second, height);
-    out += position + RecordData(Printable(data)) + "\r\n";
+    out.reserve(48 + data.size());
+    // The position as DplPosition spells it, written in the same step.
+    AppendSprintf(out, "%d%s%c%c%.3d%.4d%.4d", rotation, identifier, first, second, height, row, column);
+    out += RecordData(Printable(data)) + "\r\n";
     if (kind == bcEAN128 && code.HumanReadable)
         out += Gs1TextRecord(code, call, rotation, allowance);
     if (PrinterCounts(code, call)) {

@@ -121,7 +121,7 @@ void SendHeader(TThermalPrinter& p, TLabel& label, PrintState& state, int model,
         const int total = label.Columns * (label.ColumnGap + LabelWidthAcross(label));
         p.SendPrintf("%c\033w%.4d\r\n", TThermalPrinter::Stx(), TenthMmToInch100(total));
     }
-    p.Send(Stx("S") + speed + "\r\n");
+    p.SendPrintf("%cS%s\r\n", TThermalPrinter::Stx(), speed.constData());
     SendAccessory(p, label, model);
     TThermalPrinter::SetImageBytesSent(0);
     if (state.SendBitmaps)
@@ -143,7 +143,7 @@ void SendTrailer(TThermalPrinter& p, const TLabel& label, const JobCount& count,
         p.SendPrintf("C%.4d\r\n:%.4d\r\nH%.2d\r\n", column, label.CutEvery, label.HeadHeat);
     else
         p.SendPrintf("C%.4d\r\nH%.2d\r\n", column, label.HeadHeat);
-    p.Send("P" + speed + "\r\nS" + speed + "\r\np" + speed + "\r\n");
+    p.SendPrintf("P%s\r\nS%s\r\np%s\r\n", speed.constData(), speed.constData(), speed.constData());
     if (label.NoOfCopies > 1)
         p.SendPrintf("Q%.4d\r\n^%.2d\r\nE\r\n", int(count.rows), label.NoOfCopies);
     else

@@ -22,22 +22,16 @@ void ComposeZplJob(TLabel& label, PrintState& state)
     const QByteArray speed = SpeedCode(TPrintSpeed(label.PrintSpeed), p.Type);
     const int direction = label.PrintDirection;
 
-    p.SendPrintf("~SD%2d", label.HeadHeat);
-    p.Send("^XA");
-    p.Send(label.PaintMode ? "^LRY\r\n" : "^LRN\r\n");
-    if (state.SendBitmaps && !state.DontClearPrinterMemory)
-        p.Send("^IDR:*.GRF^FS");
-    p.Send(direction <= 1 ? "^PON" : "^POI");
-    if (direction == 3)
-        p.SendPrintf("^LH%d,0^FS\r\n", LabelDots(label, label.WidthMM) - LabelDots(label, label.HeightMM));
+    // The fixed head of the format in one step: every record of a print
+    // sends a job.
+    const char* clearGraphics = state.SendBitmaps && !state.DontClearPrinterMemory ? "^IDR:*.GRF^FS" : "";
+    const int home = direction == 3 ? LabelDots(label, label.WidthMM) - LabelDots(label, label.HeightMM) : 0;
+    p.SendPrintf("~SD%2d^XA%s%s%s^LH%d,0^FS\r\n", label.HeadHeat, label.PaintMode ? "^LRY\r\n" : "^LRN\r\n",
+                 clearGraphics, direction <= 1 ? "^PON" : "^POI", home);
+    if (label.PaperKind == 1)
+        p.SendPrintf("^MNN^LL%d", LabelDots(label, LabelLength(label)));
     else
-        p.Send("^LH0,0^FS\r\n");
-    if (label.PaperKind == 1) {
-        p.Send("^MNN");
-        p.Send("^LL" + QByteArray::number(LabelDots(label, LabelLength(label))));
-    } else {
         p.Send("^MNY");
-    }
     const int columns = NormalizeColumns(label);
     state.LastJob = PlanJobCount(PrinterFamily::Zpl, state.PrintQuantity, label.NoOfCopies, columns);
     TThermalPrinter::SetImageBytesSent(0);
@@ -48,8 +42,7 @@ void ComposeZplJob(TLabel& label, PrintState& state)
     rules.firstColumnFromRecord = true;
     rules.pitch = LabelWidthAcross(label);
     RunColumns(label, state, rules);
-    p.Send("^PR" + speed + "," + speed);
     // The serial numbers (^SN) keep each value for the copies asked.
-    p.SendPrintf("^PQ%d,,%d,", int(state.LastJob.rows), label.NoOfCopies);
-    p.Send("^XZ");
+    p.SendPrintf("^PR%s,%s^PQ%d,,%d,^XZ", speed.constData(), speed.constData(), int(state.LastJob.rows),
+                 label.NoOfCopies);
 }
