@@ -99,6 +99,11 @@ public:
     {
         if (count <= 0)
             return;
+        if (count <= 8) {  // the zeros of "%.4d" and the like
+            for (; count > 0; --count)
+                PutChar(c);
+            return;
+        }
         if (m_used + count > qsizetype(sizeof m_buffer))
             Spill();
         if (count > qsizetype(sizeof m_buffer)) {
