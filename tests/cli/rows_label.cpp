@@ -75,6 +75,26 @@ void WriteRowsLabel(const QString& path, int model, bool savedCounter, const std
     f.write(IsXmlLabelPath(path) ? WriteLabelXml(label) : WriteLabelRecord(label));
 }
 
+QByteArray SerialLabel(int model, int columns)
+{
+    TLabel label;
+    label.WidthMM = 300;
+    label.HeightMM = 200;
+    label.Columns = columns;
+    label.ColumnGap = 20;
+    label.Printer = uint8_t(model);
+    label.Port.Name = QStringLiteral("LPT1:");
+    auto* counter = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
+    counter->ObjectName = QStringLiteral("Licznik");
+    counter->Font = TPrinterFonts(3);
+    counter->SetBoundsMM(20, 50, 100, 40);
+    counter->SetText(QStringLiteral("0001"));
+    counter->IsNumerator = true;
+    counter->Step = 1;
+    counter->SaveValue = true;
+    return WriteLabelRecord(label);
+}
+
 QString StoredCounter(const QString& labelPath)
 {
     auto label = OpenLabelFile(labelPath);

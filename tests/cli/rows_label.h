@@ -20,6 +20,10 @@ void WriteTable(const QString& path, int count);
 void WriteRowsLabel(const QString& path, int model, bool savedCounter,
                     const std::function<void(TLabel&)>& adjust = {});
 
+// A 30 × 20 mm label for printer model `model`, in `columns` columns, whose
+// only object is a counter "Licznik" that saves its value, from 0001.
+QByteArray SerialLabel(int model, int columns = 1);
+
 // The counter's value stored in the label file.
 QString StoredCounter(const QString& labelPath);
 

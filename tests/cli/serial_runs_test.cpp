@@ -1,9 +1,7 @@
 // Two command-line prints of the same label in a row, in every printer
 // language: what the printer numbers, read from the job file alone, shows
 // every serial number once.
-#include "model/label.h"
-#include "model/label_file.h"
-#include "model/numerator.h"
+#include "rows_label.h"
 #include "support/job_numbering.h"
 #include "support/test_env.h"
 #include "tagora_process.h"
@@ -19,37 +17,14 @@ struct Language {
     int model;
 };
 
-class SerialRunsTest : public HomeTest, public ::testing::WithParamInterface<Language> {
-protected:
-    // A 30 × 20 mm label in two columns with one counter that saves its value.
-    void WriteLabel(const QString& path, int model)
-    {
-        TLabel label;
-        label.WidthMM = 300;
-        label.HeightMM = 200;
-        label.Columns = 2;
-        label.ColumnGap = 20;
-        label.Printer = uint8_t(model);
-        label.Port.Name = QStringLiteral("LPT1:");
-        auto* counter = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
-        counter->ObjectName = QStringLiteral("Licznik");
-        counter->Font = TPrinterFonts(3);
-        counter->SetBoundsMM(20, 50, 100, 40);
-        counter->SetText(QStringLiteral("0001"));
-        counter->IsNumerator = true;
-        counter->Step = 1;
-        counter->SaveValue = true;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(WriteLabelRecord(label));
-    }
-};
+class SerialRunsTest : public HomeTest, public ::testing::WithParamInterface<Language> {};
 
 TEST_P(SerialRunsTest, TwoRunsPrintEachSerialNumberOnce)
 {
     const QString label = home.file(QStringLiteral("serial.tgl"));
     const QString port = home.file(QStringLiteral("out.prn"));
-    WriteLabel(label, GetParam().model);
+    // A label in two columns with one counter that saves its value.
+    WriteAll(label, SerialLabel(GetParam().model, 2));
     std::map<QString, int> runOf;  // each value: the run that printed it
     for (int run = 1; run <= 2; ++run) {
         // 7 labels in copies of 3: 4 rows of 2 columns, the last row once.

@@ -2,12 +2,12 @@
 // counter store in a real PostgreSQL server: prints at the same time from
 // two program folders never print a value twice and skip none, and a print
 // that cannot reach the store prints nothing.
-#include "support/test_env.h"
 #include "model/label.h"
 #include "model/label_file.h"
-#include "model/numerator.h"
+#include "rows_label.h"
 #include "support/job_numbering.h"
 #include "support/private_postgres.h"
+#include "support/test_env.h"
 #include "tagora_process.h"
 
 #include <QFile>
@@ -19,25 +19,6 @@
 namespace {
 
 constexpr int kLabelsPerPrint = 5;
-
-// A ZPL label with one counter "Licznik" that saves its value, from 0001.
-QByteArray CounterLabel()
-{
-    TLabel label;
-    label.WidthMM = 300;
-    label.HeightMM = 200;
-    label.Printer = 35;
-    label.Port.Name = QStringLiteral("LPT1:");
-    auto* counter = static_cast<TNumerator*>(label.Add(std::make_unique<TNumerator>(&label)));
-    counter->ObjectName = QStringLiteral("Licznik");
-    counter->Font = TPrinterFonts(3);
-    counter->SetBoundsMM(20, 50, 100, 40);
-    counter->SetText(QStringLiteral("0001"));
-    counter->IsNumerator = true;
-    counter->Step = 1;
-    counter->SaveValue = true;
-    return WriteLabelRecord(label);
-}
 
 // The store named by its URL, or by an ODBC connection string. The driver is
 // named by its library, so that no driver list other tests gave this
@@ -71,7 +52,7 @@ protected:
         for (QTemporaryDir& home : homes) {
             WriteAll(home.filePath(QStringLiteral("norvex.ini")),
                      "[Counters]\r\nStore=" + store.toUtf8() + "\r\n");
-            WriteAll(home.filePath(QStringLiteral("serial.tgl")), CounterLabel());
+            WriteAll(home.filePath(QStringLiteral("serial.tgl")), SerialLabel(35));
         }
     }
 

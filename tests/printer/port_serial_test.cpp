@@ -24,14 +24,7 @@ namespace {
 
 int OpenRaw(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        termios t{};
-        ::tcgetattr(fd, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(fd, TCSANOW, &t);
-    }
-    return fd;
+    return OpenRawTerminal(path, O_NONBLOCK);
 }
 
 // Reads `count` bytes from the far end (or what came within the time-out).

@@ -36,10 +36,11 @@ private:
 };
 
 // Opens the terminal at `path` raw, as the device at the other end of a
-// serial line sees it; -1 when it cannot.
-inline int OpenRawTerminal(const QString& path)
+// serial line sees it (`flags`: more open flags, such as O_NONBLOCK); -1
+// when it cannot.
+inline int OpenRawTerminal(const QString& path, int flags = 0)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC | flags);
     if (fd >= 0) {
         termios t{};
         ::tcgetattr(fd, &t);
