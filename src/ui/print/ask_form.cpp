@@ -6,6 +6,7 @@
 #include "model/label.h"
 #include "model/print_state.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/dialogs/dialog_fields.h"
 #include "ui/print/check_letter_edit.h"
@@ -92,13 +93,8 @@ TAskForm::TAskForm(QWidget* parent) : QDialog(parent)
     m_scroll->setWidget(m_rowsArea);
     m_scroll->setMinimumSize(kCheckLeft + 80, 5 * kRowHeight);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = Named(buttons->button(QDialogButtonBox::Ok), "OKBtn");
-    ok->setText(QStringLiteral("OK"));
-    ok->setDefault(true);
-    Named(buttons->button(QDialogButtonBox::Cancel), "CancelBtn")->setText(Lang("strCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(captions);

@@ -5,6 +5,7 @@
 #include "model/label.h"
 #include "printing/parameter_names_settings.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/dialogs/dialog_fields.h"
 
 #include <QComboBox>
@@ -77,13 +78,8 @@ TCmdLineParamsForm::TCmdLineParamsForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(box, row, column + 1);
     }
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = Named(buttons->button(QDialogButtonBox::Ok), "OKBtn");
-    ok->setText(QStringLiteral("OK"));
-    ok->setDefault(true);
-    Named(buttons->button(QDialogButtonBox::Cancel), "CancelBtn")->setText(Lang("strCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(naming);

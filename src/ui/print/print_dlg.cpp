@@ -10,6 +10,7 @@
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
 #include "ui/data/database_dlg.h"
+#include "ui/dialog_buttons.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/dialogs/dialog_fields.h"
 #include "ui/print/font_download.h"
@@ -96,12 +97,8 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent)
     BuildDatabasePage();
     BuildTrueTypePage();
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_okBtn = Named(buttons->button(QDialogButtonBox::Ok), "OKBtn");
-    m_okBtn->setText(QStringLiteral("OK"));
-    Named(buttons->button(QDialogButtonBox::Cancel), "CancelBtn")->setText(Lang("strCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
+    m_okBtn = buttons->button(QDialogButtonBox::Ok);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);

@@ -5,6 +5,7 @@
 #include "model/label.h"
 #include "printing/print_log.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/dialogs/dialog_fields.h"
 
 #include <QCheckBox>
@@ -133,11 +134,7 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Znak rozdzielający:"), m_dividing);
     form->addRow(QStringLiteral("Znak ograniczający:"), m_delimiting);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    Named(buttons->button(QDialogButtonBox::Ok), "OKBtn")->setText(QStringLiteral("OK"));
-    Named(buttons->button(QDialogButtonBox::Cancel), "CancelBtn")->setText(Lang("strCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);

@@ -7,6 +7,7 @@
 #include "core/stored_path.h"
 #include "printer/thermal_printer.h"
 #include "settings/lang_resource.h"
+#include "ui/dialog_buttons.h"
 #include "ui/setup/model_names.h"
 #include "ui/setup/printers_setup_form.h"
 
@@ -123,10 +124,7 @@ TProgramOptionsForm::TProgramOptionsForm(QWidget* parent) : QDialog(parent)
     m_column->addWidget(background);
     m_column->addStretch();
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text("strCancel"));
+    auto* buttons = OkCancelButtons(this);
     QPushButton* advanced = buttons->addButton(Text("strPrinter") + QStringLiteral("..."), QDialogButtonBox::ActionRole);
     advanced->setObjectName(QStringLiteral("AdvancedBtn"));
     connect(advanced, &QPushButton::clicked, this, [this] {
@@ -134,8 +132,6 @@ TProgramOptionsForm::TProgramOptionsForm(QWidget* parent) : QDialog(parent)
         printers.Load();
         printers.exec();
     });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
