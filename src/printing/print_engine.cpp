@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <optional>
 #include <utility>
 
@@ -161,11 +162,7 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
     state.StopRequested = false;
     // The loops tell this print's interaction where they stand, and only
     // while it runs.
-    struct ProgressScope {
-        PrintState& state;
-        PrintProgress* before;
-        ~ProgressScope() { state.Progress = before; }
-    } progressScope{state, std::exchange(state.Progress, &interaction)};
+    const QScopedValueRollback<PrintProgress*> progressScope(state.Progress, &interaction);
     try {
         const TIniFile ini = TIniFile::Program();
         if (HasDatabase(label) && label.Data() && ini.ReadBool(kSettings, QStringLiteral("ShowDBWindow"), true)) {
@@ -206,11 +203,7 @@ PrintOutcome EtykietaDrukujClick(TLabel& label, PrintState& state, PrintInteract
         if (!shared)
             return RunPath(label, state, interaction);
         SharedCounterReservation reservation(std::move(shared));
-        struct ReservationScope {
-            PrintState& state;
-            CounterReservation* before;
-            ~ReservationScope() { state.Reservation = before; }
-        } reservationScope{state, std::exchange(state.Reservation, &reservation)};
+        const QScopedValueRollback<CounterReservation*> reservationScope(state.Reservation, &reservation);
         const PrintOutcome outcome = RunPath(label, state, interaction);
         reservation.Settle(label);
         return outcome;
