@@ -144,19 +144,7 @@ TEST_F(ScaleReaderTest, AScaleThatGoesAwayIsTakenUpAgainWhenItComesBack)
 TEST_F(ScaleReaderTest, OneShotWeighingAsksWithSI)
 {
     QByteArray asked;
-    std::thread scaleSide([&] {
-        char buf[64];
-        while (!asked.endsWith("\r\n")) {
-            pollfd p{scale, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0)
-                return;
-            const ssize_t n = ::read(scale, buf, sizeof buf);
-            if (n <= 0)
-                return;
-            asked.append(buf, n);
-        }
-        SendBytes(scale, "S S    250.4 g\r\n");
-    });
+    std::thread scaleSide = AnswerOneRequest(scale, asked, "S S    250.4 g\r\n");
     QString reply;
     const std::optional<QString> weight = WeighOnce(pty->b(), &reply);
     scaleSide.join();

@@ -8,7 +8,9 @@
 #include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 class PtyPair {
@@ -54,4 +56,23 @@ inline int OpenRawTerminal(const QString& path, int flags = 0)
 inline void SendBytes(int fd, const QByteArray& bytes)
 {
     ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+}
+
+// The far end of the line in a thread of its own: it waits (at most 5 s)
+// for one request ending in CR LF, keeps it in `asked`, and answers `reply`.
+inline std::thread AnswerOneRequest(int fd, QByteArray& asked, QByteArray reply)
+{
+    return std::thread([fd, &asked, reply] {
+        char buf[64];
+        while (!asked.endsWith("\r\n")) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0)
+                return;
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0)
+                return;
+            asked.append(buf, n);
+        }
+        SendBytes(fd, reply);
+    });
 }

@@ -202,11 +202,23 @@ protected:
             label.InsertObject(int(label.Objects().size()), std::move(text));
         }
     }
-    QByteArray Read(const QString& name)
+    // A new label window weighing on the scale at COM2 and printing to
+    // job.prn, its reader started.
+    TMDIChild* NewWeighingLabel(TMainForm& form, TScalesStation& station)
     {
-        QFile file(home.file(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        TMDIChild* child = form.NewLabel();
+        TLabel& label = child->Label();
+        TLabelProperties properties = label.Properties();
+        properties.Printer = 5;
+        properties.Port.Name = home.file(QStringLiteral("job.prn"));
+        properties.Weighing.Weighing = true;
+        properties.Weighing.ScalesPort = 2;
+        label.SetProperties(properties);
+        AddWeighingObjects(label);
+        station.StartScalesForLabel(child);
+        return child;
     }
+    QByteArray Read(const QString& name) { return ReadAll(home.file(name)); }
 };
 
 TEST_F(MainFormScalesTest, TwoWeighingsPrintAndF12PrintsTheTotals)
@@ -226,16 +238,8 @@ TEST_F(MainFormScalesTest, TwoWeighingsPrintAndF12PrintsTheTotals)
     form.show();
     auto* station = form.findChild<TScalesStation*>();
     ASSERT_TRUE(station);
-    TMDIChild* child = form.NewLabel();
+    TMDIChild* child = NewWeighingLabel(form, *station);
     TLabel& label = child->Label();
-    TLabelProperties properties = label.Properties();
-    properties.Printer = 5;
-    properties.Port.Name = home.file(QStringLiteral("job.prn"));
-    properties.Weighing.Weighing = true;
-    properties.Weighing.ScalesPort = 2;
-    label.SetProperties(properties);
-    AddWeighingObjects(label);
-    station->StartScalesForLabel(child);
     ASSERT_TRUE(station->Reader() && station->Reader()->PortOpened());
 
     label.Objects()[1]->SetText(QStringLiteral("3"));
@@ -274,32 +278,12 @@ TEST_F(MainFormScalesTest, TheWeighingButtonAsksTheScaleOnceWhileTheReaderWaits)
     TMainForm form;
     form.show();
     auto* station = form.findChild<TScalesStation*>();
-    TMDIChild* child = form.NewLabel();
+    TMDIChild* child = NewWeighingLabel(form, *station);
     TLabel& label = child->Label();
-    TLabelProperties properties = label.Properties();
-    properties.Printer = 5;
-    properties.Port.Name = home.file(QStringLiteral("job.prn"));
-    properties.Weighing.Weighing = true;
-    properties.Weighing.ScalesPort = 2;
-    label.SetProperties(properties);
-    AddWeighingObjects(label);
-    station->StartScalesForLabel(child);
     ASSERT_TRUE(station->Reader() && station->Reader()->PortOpened());
 
     QByteArray asked;
-    std::thread scaleSide([&] {
-        char buf[64];
-        while (!asked.endsWith("\r\n")) {
-            pollfd p{scale, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0)
-                return;
-            const ssize_t n = ::read(scale, buf, sizeof buf);
-            if (n <= 0)
-                return;
-            asked.append(buf, n);
-        }
-        SendBytes(scale, "S S     0.85 g\r\n");
-    });
+    std::thread scaleSide = AnswerOneRequest(scale, asked, "S S     0.85 g\r\n");
     auto* button = form.findChild<QAction*>(QStringLiteral("WeightBtn"));
     ASSERT_TRUE(button);
     button->trigger();
