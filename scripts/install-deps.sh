@@ -12,7 +12,7 @@ PACKAGES=(
   libgl-dev
   # printer and data back-ends
   libcups2-dev libzint-dev libpugixml-dev libsqlite3-dev libfreexl-dev
-  mdbtools-dev libshp-dev unixodbc-dev odbc-postgresql
+  mdbtools-dev libshp-dev unixodbc-dev odbc-postgresql libharfbuzz-dev
   # fonts the screen emulation asks for
   fonts-liberation2 fonts-dejavu-core fontconfig
   # tests and benchmarks

@@ -2,6 +2,7 @@
 
 #include "core/rounding.h"
 #include "core/catalogue.h"
+#include "model/plain_advances.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr char kTimes[] = "Times New Roman";
 constexpr int kMaxScreenPoints = 1000;
 constexpr int kMaxFontPixels = 4000;
 constexpr int kMaxSpacingPixels = 4000;
+// Texts a font shapes before it works out which characters need no shaping.
+constexpr int kShapedBeforePlainTable = 32;
 
 // The face that stands in for the bitmap face on this system.
 constexpr char kBitmapFontStandIn[] = "Liberation Mono";
@@ -236,8 +241,13 @@ TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int 
     };
     struct Entry {
         Key key;
+        QFont font;
         QFontMetrics metrics;
         std::array<Width, 256> widths;
+        // Built once the font has measured enough texts to be worth it: a
+        // single label measures a handful and never needs it.
+        std::unique_ptr<PlainAdvances> plain;
+        int shaped = 0;
     };
     // Never destroyed: the fonts must not outlive the application object.
     static auto& cache = *new std::vector<Entry>;
@@ -246,12 +256,20 @@ TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int 
     if (it == cache.end()) {
         if (cache.size() >= 32)
             cache.erase(cache.begin());
-        cache.push_back(Entry{key, QFontMetrics(MakeScreenFont(fontSpec, extraSpacingPx)), {}});
+        const QFont font = MakeScreenFont(fontSpec, extraSpacingPx);
+        cache.push_back(Entry{key, font, QFontMetrics(font), {}, nullptr, 0});
         it = cache.end() - 1;
     }
+    if (it->plain) {
+        if (const std::optional<int> width = it->plain->Width(text))
+            return TextExtent{*width, it->metrics.height()};
+    }
     Width& slot = it->widths[qHash(text) % it->widths.size()];
-    if (slot.width < 0 || slot.text != text)
+    if (slot.width < 0 || slot.text != text) {
         slot = Width{text, it->metrics.horizontalAdvance(text)};
+        if (!it->plain && ++it->shaped >= kShapedBeforePlainTable)
+            it->plain = std::make_unique<PlainAdvances>(it->font);
+    }
     return TextExtent{slot.width, it->metrics.height()};
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The width of a text as Qt's shaping gives it, without shaping it, for the
+// texts where shaping provably cannot change a thing: printable ASCII whose
+// glyphs no substitution or advance-changing positioning of the font's
+// default features takes as input. Such a text's width is the sum of its
+// characters' own advances, so a print that sets a new value on every label
+// measures it with a table look-up per character instead of a shaping run.
+#include <QFont>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class PlainAdvances {
+public:
+    // Works out, for `font`, which printable ASCII characters shaping leaves
+    // alone and what each adds to a text's width. A font the analysis cannot
+    // read (no font file behind it, tables of a kind it does not know) gets
+    // an empty table, and every text is then shaped as before.
+    explicit PlainAdvances(const QFont& font);
+
+    // What QFontMetrics(font).horizontalAdvance(text) returns, when every
+    // character of `text` is one the table holds; nothing otherwise.
+    std::optional<int> Width(const QString& text) const;
+
+    // How many of the 95 printable ASCII characters the table holds.
+    int PlainCount() const;
+
+private:
+    static constexpr char16_t kFirst = u' ', kLast = u'~';
+    static constexpr int32_t kNotPlain = INT32_MIN;
+    // Advance in 1/64 pixel (Qt's fixed-point unit), or kNotPlain.
+    std::array<int32_t, kLast - kFirst + 1> m_advance{};
+};
