@@ -621,58 +621,63 @@ void BM_PrintTable(benchmark::State& state)
     }
     Warm(folder, model);
     const QString port = folder.dir->filePath(QStringLiteral("out%1.prn").arg(model));
+    const QString one = folder.dir->filePath(QStringLiteral("one%1.prn").arg(model));
+    PrintOnce(folder, model, one, QStringLiteral("1-1"));
+    const JobTemplate t = TemplateOf(ReadAll(one));
+    const QString bareOut = folder.dir->filePath(QStringLiteral("bare_process%1.prn").arg(model));
+    const QString command = t.valid ? BareProcessCommand(kind, folder, t, bareOut) : QString();
+    // Each run of the program is followed by a run of the bare process, so
+    // that both see the same state of a shared machine; each side's quickest
+    // run is compared (wall time as the target reads it, processor time as
+    // well, which holds when other work shares the machine).
     long peak = 0;
-    double total = 0, cpu = 0;
+    double total = 0, cpu = 0, quickest = 1e9, quickestCpu = 1e9;
+    double bareSeconds = 1e9, bareCpu = 1e9;
     int runs = 0;
     for (auto _ : state) {
         const Run run = PrintOnce(folder, model, port);
         peak = std::max(peak, run.peakKiB);
         total += run.seconds;
         cpu += run.cpuSeconds;
+        quickest = std::min(quickest, run.seconds);
+        quickestCpu = std::min(quickestCpu, run.cpuSeconds);
         ++runs;
         state.SetIterationTime(run.seconds);
         if (const std::string problem = Problem(run); !problem.empty())
             state.SkipWithError(problem.c_str());
+        if (command.isEmpty())
+            continue;
+        const Run bareRun = RunWatched(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, folder.dir->path());
+        if (!bareRun.ok || !SameBytes(bareOut, port)) {
+            state.SkipWithError("the bare process does not write the program's bytes");
+            return;
+        }
+        bareSeconds = std::min(bareSeconds, bareRun.seconds);
+        bareCpu = std::min(bareCpu, bareRun.cpuSeconds);
     }
-    const QString one = folder.dir->filePath(QStringLiteral("one%1.prn").arg(model));
-    PrintOnce(folder, model, one, QStringLiteral("1-1"));
-    const JobTemplate t = TemplateOf(ReadAll(one));
+    if (!command.isEmpty()) {
+        state.counters["bare_process_ms"] = bareSeconds * 1000.0;
+        state.counters["x_bare_process"] = quickest / bareSeconds;
+        state.counters["bare_process_cpu_ms"] = bareCpu * 1000.0;
+        state.counters["x_bare_process_cpu"] = quickestCpu / std::max(bareCpu, 1e-3);
+    }
+    // The same bytes from a loop inside this process.
     const QString bare = folder.dir->filePath(QStringLiteral("bare%1.prn").arg(model));
-    double bareSeconds = 1e9;
+    double bareLoopSeconds = 1e9;
     for (int i = 0; i < 5 && t.valid; ++i)
-        bareSeconds = std::min(bareSeconds, WriteBareJobs(t, folder.records, bare));
+        bareLoopSeconds = std::min(bareLoopSeconds, WriteBareJobs(t, folder.records, bare));
     if (!t.valid || !SameBytes(bare, port)) {
         state.SkipWithError("the bare template does not write the program's bytes");
         return;
-    }
-    // The bare process, run as many times as the program; its quickest.
-    const QString bareOut = folder.dir->filePath(QStringLiteral("bare_process%1.prn").arg(model));
-    const QString command = BareProcessCommand(kind, folder, t, bareOut);
-    if (!command.isEmpty()) {
-        // Wall time as the target reads it; processor time as well, which
-        // holds when other work shares the machine.
-        double bareSeconds = 1e9, bareCpu = 1e9;
-        for (int i = 0; i < std::max(1, runs); ++i) {
-            const Run bareRun = RunWatched(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, folder.dir->path());
-            if (!bareRun.ok || !SameBytes(bareOut, port)) {
-                state.SkipWithError("the bare process does not write the program's bytes");
-                return;
-            }
-            bareSeconds = std::min(bareSeconds, bareRun.seconds);
-            bareCpu = std::min(bareCpu, bareRun.cpuSeconds);
-        }
-        state.counters["bare_process_ms"] = bareSeconds * 1000.0;
-        state.counters["x_bare_process"] = total / std::max(1, runs) / bareSeconds;
-        state.counters["bare_process_cpu_ms"] = bareCpu * 1000.0;
-        state.counters["x_bare_process_cpu"] = cpu / std::max(1, runs) / std::max(bareCpu, 1e-3);
     }
     state.SetLabel(kKindNames[kind]);
     state.counters["records"] = folder.records;
     state.counters["peak_rss_MiB"] = double(peak) / 1024.0;
     state.counters["job_MiB"] = double(QFileInfo(port).size()) / (1024.0 * 1024.0);
-    state.counters["bare_ms"] = bareSeconds * 1000.0;
+    state.counters["quickest_ms"] = quickest * 1000.0;
+    state.counters["bare_ms"] = bareLoopSeconds * 1000.0;
     state.counters["cpu_ms"] = cpu / std::max(1, runs) * 1000.0;
-    state.counters["x_bare"] = total / std::max(1, runs) / bareSeconds;
+    state.counters["x_bare"] = quickest / bareLoopSeconds;
 }
 
 // The last 1 000 records of a million (the last 1 000 of a full
@@ -725,7 +730,7 @@ BENCHMARK(BM_PrintTable)
     ->Apply(PrintTableArgs)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 BENCHMARK(BM_PrintLastRecords)
     ->ArgName("kind")

@@ -24,7 +24,7 @@ constexpr int kMaxScreenPoints = 1000;
 constexpr int kMaxFontPixels = 4000;
 constexpr int kMaxSpacingPixels = 4000;
 // Texts a font shapes before it works out which characters need no shaping.
-constexpr int kShapedBeforePlainTable = 32;
+constexpr int kShapedBeforePlainTable = 200;
 
 // The face that stands in for the bitmap face on this system.
 constexpr char kBitmapFontStandIn[] = "Liberation Mono";

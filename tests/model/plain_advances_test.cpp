@@ -94,16 +94,17 @@ TEST(PlainAdvances, KerningAndSubstitutionKeepTheirCharactersOut)
     EXPECT_TRUE(dejaVuTable.Width(QStringLiteral("Towar 12345")).has_value());
     EXPECT_EQ(dejaVuTable.PlainCount(), 93);
 
-    // The proportional face kerns "A" with "V": neither may be added up.
+    // The proportional face kerns "A" with "V" by a pair adjustment: the
+    // table adds the pair's kerning to the two advances.
     QFont sans(QStringLiteral("Arial"));
     sans.setPixelSize(40);
     const QFontMetrics metrics(sans);
-    ASSERT_NE(metrics.horizontalAdvance(QStringLiteral("AV")),
-              metrics.horizontalAdvance(QStringLiteral("A")) + metrics.horizontalAdvance(QStringLiteral("V")))
+    const int apart = metrics.horizontalAdvance(QStringLiteral("A")) + metrics.horizontalAdvance(QStringLiteral("V"));
+    ASSERT_NE(metrics.horizontalAdvance(QStringLiteral("AV")), apart)
         << "this system's stand-in for Arial does not kern; the case shows nothing here";
     const PlainAdvances sansTable(sans);
-    EXPECT_FALSE(sansTable.Width(QStringLiteral("AV")).has_value());
-    EXPECT_LT(sansTable.PlainCount(), 95);
+    for (const QString& text : {QStringLiteral("AV"), QStringLiteral("VAVAVA"), QStringLiteral("To W.")})
+        EXPECT_EQ(sansTable.Width(text), metrics.horizontalAdvance(text)) << text.toStdString();
 }
 
 } // namespace
