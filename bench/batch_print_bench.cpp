@@ -855,7 +855,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // TAGORA_BENCH_FILES=FOLDER writes the 100 000-record table (SQLite and
     // delimited text) and its ZPL and DPL labels there (for profiling the
-    // program by hand) and ends.
+    // program by hand), makes the ODBC one in a folder it names, and ends.
     const QString files = qEnvironmentVariable("TAGORA_BENCH_FILES");
     if (!files.isEmpty()) {
         QDir().mkpath(files);
@@ -871,6 +871,13 @@ int main(int argc, char** argv)
         WriteCsv(QDir(files).filePath(csv.database), 100000);
         WriteLabel(QDir(files).filePath(QStringLiteral("zpl_csv.tgl")), 35, &csv);
         WriteLabel(QDir(files).filePath(QStringLiteral("dpl_csv.tgl")), 5, &csv);
+        // The ODBC table keeps its own folder (its driver lists name it).
+        TableFolder& odbc = Folder(kOdbc, 100000);
+        if (odbc.error.isEmpty()) {
+            odbc.dir->setAutoRemove(false);
+            std::printf("ODBC table and labels m35.tgl, m5.tgl (with ODBCSYSINI set to it): %s\n",
+                        qPrintable(odbc.dir->path()));
+        }
         return 0;
     }
     benchmark::Initialize(&argc, argv);

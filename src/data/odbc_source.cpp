@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/forward_dataset.h"
+#include "data/odbc_rows.h"
 #include "data/odbc_streaming.h"
 #include "data/sql_connection.h"
 
@@ -106,6 +107,7 @@ public:
         m_query->setForwardOnly(true);
         restart();
         engineAtStart();
+        m_rows = OdbcRowReader::For(*m_query);
         const QSqlRecord record = m_query->record();
         QStringList fields;
         for (int i = 0; i < record.count(); ++i)
@@ -119,12 +121,18 @@ protected:
     {
         if (!m_query->exec(m_select))
             throw TagoraError(m_query->lastError().text());
+        if (m_rows && !m_rows->Attach(*m_query))
+            m_rows.reset();
     }
     bool skipRow() override { return step(); }
     bool fetchRow(QVariant* cells) override
     {
         if (!step())
             return false;
+        if (m_rows) {
+            m_rows->Read(cells);
+            return true;
+        }
         for (int i = 0; i < m_width; ++i)
             cells[i] = m_query->value(i);
         return true;
@@ -142,6 +150,7 @@ private:
 
     OdbcConnection m_connection;
     std::optional<QSqlQuery> m_query;  // after the connection: goes before it
+    std::unique_ptr<OdbcRowReader> m_rows;  // null: Qt reads the values
     QString m_select;
     int m_width = 0;
 };

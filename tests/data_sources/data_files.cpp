@@ -137,7 +137,7 @@ QString OdbcDriverLibrary(const QString& fileName)
 
 QString RegisterSqliteOdbcDriver(const QString& folder)
 {
-    const QString library = OdbcDriverLibrary(QStringLiteral("libsqlite3odbc.so"));
+    const QString library = SqliteOdbcLibrary();
     if (library.isEmpty())
         return QString();
     WriteFile(folder + QStringLiteral("/odbcinst.ini"),
@@ -146,6 +146,11 @@ QString RegisterSqliteOdbcDriver(const QString& folder)
     qputenv("ODBCSYSINI", QFile::encodeName(folder));
     qputenv("ODBCINI", QFile::encodeName(folder + QStringLiteral("/odbc.ini")));
     return QStringLiteral("TagoraSQLite");
+}
+
+QString SqliteOdbcLibrary()
+{
+    return OdbcDriverLibrary(QStringLiteral("libsqlite3odbc.so"));
 }
 
 QString PostgresOdbcLibrary()

@@ -37,7 +37,9 @@ void MakeXls(const QString& path, const QString& script);
 // the name "TagoraSQLite"; empty when the driver library is missing.
 QString RegisterSqliteOdbcDriver(const QString& folder);
 
-// The PostgreSQL ODBC driver's library (Unicode); empty when it is missing.
+// The SQLite and PostgreSQL (Unicode) ODBC drivers' libraries; empty when
+// missing.
+QString SqliteOdbcLibrary();
 QString PostgresOdbcLibrary();
 // That driver registered in a private ODBCSYSINI folder under its Debian
 // name "PostgreSQL Unicode", with `dataSources` as the odbc.ini beside it;
