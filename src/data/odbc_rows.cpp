@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kFirstBufferChars = 256;
 
-bool ReadHere(int type)
+bool ReadHere(int type, QSql::NumericalPrecisionPolicy precision)
 {
     switch (type) {
     case QMetaType::QString:
@@ -27,6 +27,9 @@ bool ReadHere(int type)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
         return true;
+    case QMetaType::Double:
+        // Qt reads other precisions as texts or whole numbers.
+        return precision == QSql::LowPrecisionDouble;
     default:
         return false;
     }
@@ -52,7 +55,7 @@ std::unique_ptr<OdbcRowReader> OdbcRowReader::For(const QSqlQuery& query)
     std::vector<int> types;
     for (int i = 0; i < record.count(); ++i) {
         const int type = record.field(i).metaType().id();
-        if (!ReadHere(type))
+        if (!ReadHere(type, query.numericalPrecisionPolicy()))
             return nullptr;
         types.push_back(type);
     }
@@ -77,7 +80,11 @@ void OdbcRowReader::Read(QVariant* cells)
     // Columns in order: many drivers give them in no other.
     for (size_t i = 0; i < m_types.size(); ++i) {
         const auto column = static_cast<unsigned short>(i + 1);
-        cells[i] = m_types[i] == QMetaType::QString ? ReadText(column) : ReadWhole(column, m_types[i]);
+        switch (m_types[i]) {
+        case QMetaType::QString: cells[i] = ReadText(column); break;
+        case QMetaType::Double: cells[i] = ReadDouble(column); break;
+        default: cells[i] = ReadWhole(column, m_types[i]); break;
+        }
     }
 }
 
@@ -134,4 +141,16 @@ QVariant OdbcRowReader::ReadWhole(unsigned short column, int type)
     case QMetaType::LongLong: return QVariant(qlonglong(value.i64));
     default: return QVariant(qulonglong(value.u64));
     }
+}
+
+QVariant OdbcRowReader::ReadDouble(unsigned short column)
+{
+    SQLDOUBLE value = 0;
+    SQLLEN length = 0;
+    const SQLRETURN r = SQLGetData(m_statement, column, SQL_C_DOUBLE, &value, sizeof value, &length);
+    if (!SQL_SUCCEEDED(r))
+        throw TagoraError(DriverMessage(m_statement));
+    if (length == SQL_NULL_DATA)
+        return QVariant(QMetaType::fromType<double>());
+    return QVariant(double(value));
 }

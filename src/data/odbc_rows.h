@@ -4,7 +4,7 @@
 // driver says the column may hold (up to 64 K characters for a long text
 // column), and some drivers do not say how long the value is: a print of
 // many records then spends most of its time clearing buffers. Text and
-// whole-number columns are read here with a buffer sized to the values,
+// number columns are read here, texts with a buffer sized to the values,
 // into the same kinds of value Qt gives; a result with any other kind of
 // column is left to Qt.
 #include <QVariant>
@@ -30,6 +30,7 @@ private:
     explicit OdbcRowReader(std::vector<int> types) : m_types(std::move(types)) {}
     QVariant ReadText(unsigned short column);
     QVariant ReadWhole(unsigned short column, int type);
+    QVariant ReadDouble(unsigned short column);
 
     void* m_statement = nullptr;
     std::vector<int> m_types;       // QMetaType ids, one per column

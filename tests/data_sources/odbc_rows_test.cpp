@@ -15,17 +15,18 @@
 namespace {
 
 // Texts of every length around the reader's first buffer, beyond Latin-1,
-// empty and null; whole numbers at their ends and null.
+// empty and null; whole numbers at their ends, fractions, and nulls.
 QStringList Rows()
 {
     const auto text = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
     return {
-        QStringLiteral("(%1, 1, 5000000000)").arg(text(QStringLiteral("Świt"))),
-        QStringLiteral("('', NULL, NULL)"),
-        QStringLiteral("(NULL, -7, -1)"),
-        QStringLiteral("(%1, 0, 0)").arg(text(QStringLiteral("ab").repeated(127) + QLatin1Char('c'))),  // 255
-        QStringLiteral("(%1, 2147483647, 9223372036854775807)").arg(text(QStringLiteral("ab").repeated(128))),
-        QStringLiteral("(%1, -2147483648, -9223372036854775807)").arg(text(QStringLiteral("żółć").repeated(1500))),
+        QStringLiteral("(%1, 1, 5000000000, 12.5)").arg(text(QStringLiteral("Świt"))),
+        QStringLiteral("('', NULL, NULL, NULL)"),
+        QStringLiteral("(NULL, -7, -1, -0.1)"),
+        QStringLiteral("(%1, 0, 0, 0)").arg(text(QStringLiteral("ab").repeated(127) + QLatin1Char('c'))),  // 255
+        QStringLiteral("(%1, 2147483647, 9223372036854775807, 1e300)").arg(text(QStringLiteral("ab").repeated(128))),
+        QStringLiteral("(%1, -2147483648, -9223372036854775807, 3.14159265358979)")
+            .arg(text(QStringLiteral("żółć").repeated(1500))),
     };
 }
 
@@ -80,10 +81,16 @@ void ExpectSameAsQt(const QString& connection, const QString& create, const QStr
             }
         }
 
-        // Kinds the reader does not read leave the table to Qt.
+        // Kinds the reader does not read leave the table to Qt: days, and
+        // fractions Qt is asked to keep whole as texts.
         QSqlQuery other(db);
-        ASSERT_TRUE(other.exec(QStringLiteral("SELECT 1.5 AS price")));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE dni (dzien DATE)")));
+        ASSERT_TRUE(other.exec(QStringLiteral("SELECT * FROM dni")));
         EXPECT_EQ(OdbcRowReader::For(other), nullptr);
+        QSqlQuery precise(db);
+        precise.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ASSERT_TRUE(precise.exec(select));
+        EXPECT_EQ(OdbcRowReader::For(precise), nullptr);
     }
     QSqlDatabase::removeDatabase(name);
 }
@@ -95,7 +102,7 @@ TEST(OdbcRows, SqliteDriverRowsAreQtsRows)
         GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
     QTemporaryDir dir;
     const QString connection = QStringLiteral("Driver=%1;Database=%2;").arg(library, dir.filePath(QStringLiteral("t.sqlite")));
-    ExpectSameAsQt(connection, QStringLiteral("CREATE TABLE towary (opis TEXT, nr INTEGER, duzy BIGINT)"),
+    ExpectSameAsQt(connection, QStringLiteral("CREATE TABLE towary (opis TEXT, nr INTEGER, duzy BIGINT, waga REAL)"),
                    QStringLiteral("towary"));
 }
 
@@ -113,7 +120,7 @@ TEST(OdbcRows, PostgresDriverRowsAreQtsRows)
                                    .arg(server.port())
                                    .arg(PrivatePostgres::user(), PrivatePostgres::password());
     ExpectSameAsQt(connection,
-                   QStringLiteral("CREATE TABLE wiersze (opis TEXT, nr INTEGER, duzy BIGINT)"),
+                   QStringLiteral("CREATE TABLE wiersze (opis TEXT, nr INTEGER, duzy BIGINT, waga DOUBLE PRECISION)"),
                    QStringLiteral("wiersze"));
 }
 
