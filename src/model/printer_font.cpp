@@ -79,10 +79,27 @@ constexpr FontColumn kDpiLabels = {
 
 int R(double v) { return RoundHalfEven(v); }
 
+// The face names as shared strings: a font is looked up for every text
+// measured, and a name built anew each time costs an allocation.
+QString FaceName(const char* face)
+{
+    static const QString arial = QString::fromLatin1(kArial), courier = QString::fromLatin1(kCourier),
+                         times = QString::fromLatin1(kTimes), bitmap = QString::fromLatin1(kBitmapFontFace);
+    if (face == kArial)
+        return arial;
+    if (face == kCourier)
+        return courier;
+    if (face == kTimes)
+        return times;
+    if (face == kBitmapFontFace)
+        return bitmap;
+    return QString::fromLatin1(face);
+}
+
 ScreenFontSpec FromCell(const FontCell& c, double scale)
 {
     ScreenFontSpec s;
-    s.face = QString::fromLatin1(c.face);
+    s.face = FaceName(c.face);
     s.height = R(c.height * scale);
     s.width = R(c.width * scale);
     s.weight = c.weight;
@@ -93,13 +110,13 @@ ScreenFontSpec FromCell(const FontCell& c, double scale)
 ScreenFontSpec ScalableOther(int font, int size, const PrinterFontContext& ctx)
 {
     ScreenFontSpec s;
-    s.face = QString::fromLatin1(kArial);
+    s.face = FaceName(kArial);
     s.height = -R(size * ctx.zoom * 200.0 / 72.0);
     if (font == pfSerif) {
         if (IsNewCitizen(ctx.printerType)) {
             s.weight = 700;
         } else {
-            s.face = QString::fromLatin1(kTimes);
+            s.face = FaceName(kTimes);
             s.height = R(size * 200.0 / 110.0 * ctx.factorX);
         }
     }
@@ -109,7 +126,7 @@ ScreenFontSpec ScalableOther(int font, int size, const PrinterFontContext& ctx)
 ScreenFontSpec ZplComputed(int font, int size)
 {
     ScreenFontSpec s;
-    s.face = QString::fromLatin1(kBitmapFontFace);
+    s.face = FaceName(kBitmapFontFace);
     s.fixedPitch = true;
     switch (font) {
     case 0:
@@ -117,12 +134,12 @@ ScreenFontSpec ZplComputed(int font, int size)
         s.width = R(size / 15.0 * 12 * 0.75);
         break;
     case 1:
-        s.face = QString::fromLatin1(kCourier);
+        s.face = FaceName(kCourier);
         s.height = -R(size * 0.75);
         s.width = R(size * 5.0 / 9.0);
         break;
     case 2:
-        s.face = QString::fromLatin1(kCourier);
+        s.face = FaceName(kCourier);
         s.weight = 700;
         s.height = -R(size);
         s.width = R(size);
@@ -226,9 +243,9 @@ TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int 
     // record in the same few fonts: keep their metrics (only the user-
     // interface thread measures).
     struct Key {
-        QString face;
         int height, width, weight, spacing;
         bool fixedPitch;
+        QString face;  // last: the numbers tell most fonts apart sooner
         bool operator==(const Key&) const = default;
     };
     // The last texts measured, a slot per hash: printing measures a value
@@ -251,7 +268,7 @@ TextExtent MeasureText(const QString& text, const ScreenFontSpec& fontSpec, int 
     };
     // Never destroyed: the fonts must not outlive the application object.
     static auto& cache = *new std::vector<Entry>;
-    const Key key{fontSpec.face, fontSpec.height, fontSpec.width, fontSpec.weight, extraSpacingPx, fontSpec.fixedPitch};
+    const Key key{fontSpec.height, fontSpec.width, fontSpec.weight, extraSpacingPx, fontSpec.fixedPitch, fontSpec.face};
     auto it = std::find_if(cache.begin(), cache.end(), [&](const Entry& e) { return e.key == key; });
     if (it == cache.end()) {
         if (cache.size() >= 32)
