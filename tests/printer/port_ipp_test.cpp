@@ -1,12 +1,10 @@
 #include "core/errors.h"
 #include "core/ini_file.h"
-#include "loopback_listener.h"
+#include "cupsd_suite.h"
 #include "printer/port_ipp.h"
 #include "printer/port_names.h"
 #include "printer/thermal_printer.h"
-#include "private_cupsd.h"
 #include "settings/lang_resource.h"
-#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,14 +19,12 @@ QString QueueUri(int port, const char* path)
 
 // A print server of the test's own on a loopback TCP port, its queue
 // "Etyk1" printing to a listener, the class "Grupa" holding that queue and
-// "Wstrzymana" refusing jobs. One for the whole suite: starting cupsd
-// takes a while.
-class IppQueueTest : public HomeTest {
+// "Wstrzymana" refusing jobs.
+class IppQueueTest : public CupsdSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_cupsd = new PrivateCupsd(true);
-        s_printer = new LoopbackListener;
+        StartCupsd(true);
         if (!s_cupsd->ok())
             return;
         const QString device = QStringLiteral("socket://127.0.0.1:%1").arg(s_printer->port());
@@ -47,32 +43,8 @@ protected:
             }
         }
     }
-    static void TearDownTestSuite()
-    {
-        delete s_printer;
-        delete s_cupsd;
-        s_printer = nullptr;
-        s_cupsd = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!s_cupsd->ok())
-            GTEST_SKIP() << "no private CUPS scheduler: " << s_cupsd->why().toStdString();
-        ASSERT_TRUE(s_setupError.empty()) << "could not set up the test queues: " << s_setupError;
-    }
     static QString Uri(const char* path) { return QueueUri(s_cupsd->tcpPort(), path); }
-
-    static PrivateCupsd* s_cupsd;
-    static LoopbackListener* s_printer;
-    static std::string s_setupError;
-    static size_t s_jobs;
-    ScopedRecordingPrompter prompter;
 };
-
-PrivateCupsd* IppQueueTest::s_cupsd = nullptr;
-LoopbackListener* IppQueueTest::s_printer = nullptr;
-std::string IppQueueTest::s_setupError;
-size_t IppQueueTest::s_jobs = 0;
 
 }  // namespace
 

@@ -1,54 +1,28 @@
 #include "core/errors.h"
-#include "loopback_listener.h"
+#include "cupsd_suite.h"
 #include "printer/port_list.h"
 #include "printer/port_spooler.h"
 #include "printer/thermal_printer.h"
-#include "private_cupsd.h"
 #include "settings/lang_resource.h"
-#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-// One scheduler for the whole suite: starting cupsd takes a while.
-class SpoolerTest : public HomeTest {
+// Queue "Etyk1" prints to the listener, "Magazyn" to a printer that is
+// not there.
+class SpoolerTest : public CupsdSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_cupsd = new PrivateCupsd;
-        s_printer = new LoopbackListener;
-        if (s_cupsd->ok()) {
-            s_queueOk = s_cupsd->addRawQueue("Etyk1", QStringLiteral("socket://127.0.0.1:%1").arg(s_printer->port()))
-                && s_cupsd->addRawQueue("Magazyn", "lpd://127.0.0.1:1/magazyn");
-        }
+        StartCupsd();
+        if (s_cupsd->ok()
+            && !(s_cupsd->addRawQueue("Etyk1", QStringLiteral("socket://127.0.0.1:%1").arg(s_printer->port()))
+                 && s_cupsd->addRawQueue("Magazyn", "lpd://127.0.0.1:1/magazyn")))
+            s_setupError = "lpadmin could not create the queues";
     }
-    static void TearDownTestSuite()
-    {
-        delete s_printer;
-        delete s_cupsd;
-        s_printer = nullptr;
-        s_cupsd = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!s_cupsd->ok())
-            GTEST_SKIP() << "no private CUPS scheduler: " << s_cupsd->why().toStdString();
-        ASSERT_TRUE(s_queueOk) << "lpadmin could not create the test queues";
-    }
-
-    static PrivateCupsd* s_cupsd;
-    static LoopbackListener* s_printer;
-    static bool s_queueOk;
-    static size_t s_jobs;
-    ScopedRecordingPrompter prompter;
 };
-
-PrivateCupsd* SpoolerTest::s_cupsd = nullptr;
-LoopbackListener* SpoolerTest::s_printer = nullptr;
-bool SpoolerTest::s_queueOk = false;
-size_t SpoolerTest::s_jobs = 0;
 
 }  // namespace
 
